@@ -194,8 +194,8 @@ bool UpdaterImp::isPlainFileName(const QString& name) {
 }
 
 bool UpdaterImp::isUrlWithin(const QString& base, const QString& url) {
-    const QUrl b(base, QUrl::StrictMode);
-    const QUrl u(url, QUrl::StrictMode);
+    const QUrl b(base);
+    const QUrl u(url);
     if (!b.isValid() || !u.isValid() || b.isRelative() || u.isRelative()) {
         return false;
     }

@@ -331,6 +331,8 @@ private slots:
                               << "http://h:81/q/" << true;
         QTest::newRow("below") << "http://h:81/q/"
                                << "http://h:81/q/1.2.4/" << true;
+        QTest::newRow("blank in folder") << "http://h/My Module/"
+                                         << "http://h/My Module/" << true;
         QTest::newRow("host case") << "http://h:81/q/"
                                    << "http://H:81/q/" << true;
         QTest::newRow("default port") << "http://h/q/"

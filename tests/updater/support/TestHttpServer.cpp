@@ -47,7 +47,9 @@ private:
         }
         m_answered = true;
         const QList<QByteArray> words = m_request.left(m_request.indexOf("\r\n")).split(' ');
-        const QString path = words.size() >= 2 ? QString::fromLatin1(words.at(1)) : QString();
+        // Routes are kept by decoded path, so a test names them as they read.
+        const QString path =
+            words.size() >= 2 ? QString::fromUtf8(QByteArray::fromPercentEncoding(words.at(1))) : QString();
         m_server->countRequest(path);
         TestHttpServer::Route route;
         if (!m_server->route(path, &route)) {

@@ -1,7 +1,7 @@
 #pragma once
 // A small HTTP/1.1 server for the update tests, on 127.0.0.1 and a free port, running on a thread of its
 // own so that a test may block its main thread on a download. Each path is served as configured; any
-// other path gets a 404 page. Every response closes its connection.
+// other path gets a 404 page. Paths are compared percent-decoded. Every response closes its connection.
 
 #include <QByteArray>
 #include <QHash>
