@@ -82,6 +82,11 @@ bool readCdrString(ACE_InputCDR& in, char* field, std::size_t capacity) {
     if (!readCdrCharArray(in, field, kept)) {
         return false;
     }
+    // A text ends at its first zero byte for every reader; what a sender put after one is cleared, so the
+    // field holds exactly what a writer of that text would send.
+    if (void* end = std::memchr(field, 0, kept)) {
+        std::memset(end, 0, kept - (static_cast<char*>(end) - field));
+    }
     return skipCdrBytes(in, length - kept);
 }
 

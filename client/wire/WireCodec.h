@@ -78,7 +78,8 @@ void writeCdrDouble(ACE_OutputCDR& out, double value);
 // Every reader does nothing and returns false once the stream has failed, so one short read leaves every
 // later field untouched (zero).
 // Reads the length byte, clips it to capacity, reads that many characters into field (which the caller
-// zeroed) and skips the surplus characters of an over-long string.
+// zeroed) and skips the surplus characters of an over-long string. Characters after a zero byte inside the
+// text are cleared: the text ends there for every reader.
 bool readCdrString(ACE_InputCDR& in, char* field, std::size_t capacity);
 bool readCdrCharArray(ACE_InputCDR& in, char* bytes, std::size_t n);
 bool readCdrChar(ACE_InputCDR& in, char& value);
