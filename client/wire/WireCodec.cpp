@@ -196,3 +196,16 @@ std::string wire_detail::takeBytes(ACE_OutputCDR& out) {
     }
     return bytes;
 }
+
+wire_detail::AlignedBody::AlignedBody(const char* body, std::size_t length) : m_data(body) {
+    if (reinterpret_cast<std::uintptr_t>(body) % ACE_CDR::MAX_ALIGNMENT == 0) {
+        return;
+    }
+    char* copy = m_local;
+    if (length > sizeof m_local) {
+        m_heap.reset(new std::uint64_t[(length + 7) / 8]);
+        copy = reinterpret_cast<char*>(m_heap.get());
+    }
+    std::memcpy(copy, body, length);
+    m_data = copy;
+}
