@@ -25,6 +25,10 @@ static_assert(sizeof(kPasswordSalt) == 10 && sizeof(kChallengeConstant) == 15);
 
 constexpr std::uint16_t kHighestPort = 65535;
 
+// The protocol version this client speaks; the server refuses older ones.
+constexpr std::uint8_t kVersionMajor = 2;
+constexpr std::uint8_t kVersionMinor = 2;
+
 } // namespace
 
 std::string logonPasswordDigest(const std::string& user, const std::string& password) {
@@ -315,6 +319,8 @@ bool TradeClient::logon(const std::string& user, const std::string& password) {
     LogonRequest request;
     zeroRecord(request);
     request.MsgType = LOGON;
+    request.VersionMajor = kVersionMajor;
+    request.VersionMinor = kVersionMinor;
     setFieldText(request.UserName, user);
     {
         std::lock_guard<std::mutex> lock(m_credentialMutex);
@@ -347,6 +353,8 @@ bool TradeClient::changePassword(const std::string& oldPassword, const std::stri
     LogonRequest request;
     zeroRecord(request);
     request.MsgType = CHANGE_PASSWORD;
+    request.VersionMajor = kVersionMajor;
+    request.VersionMinor = kVersionMinor;
     setFieldText(request.NewPasswordDigest, logonPasswordDigest(user, newPassword));
     setFieldText(request.UserName, user);
     setFieldText(request.PasswordDigest, logonPasswordDigest(user, oldPassword));

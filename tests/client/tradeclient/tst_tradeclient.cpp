@@ -194,6 +194,8 @@ void TestTradeClient::logonDigest() {
     QCOMPARE(std::string(fieldText(request.UserName)), kUser);
     QCOMPARE(std::string(fieldText(request.PasswordDigest)), first);
     QCOMPARE(std::string(fieldText(request.NewPasswordDigest)), std::string());
+    QCOMPARE(int(request.VersionMajor), 2);
+    QCOMPARE(int(request.VersionMinor), 2);
 }
 
 void TestTradeClient::logonRefusesEmptyCredentials_data() {
