@@ -149,7 +149,8 @@ std::size_t TradeClient::scheduledTimerCount() {
     std::lock_guard<std::mutex> lock(m_timerMutex);
     ACE_GUARD_RETURN(ACE_SYNCH_RECURSIVE_MUTEX, guard, m_timerQueue.mutex(), 0);
     std::size_t count = 0;
-    for (auto& it = m_timerQueue.timer_queue()->iter(); !it.isdone(); it.next()) {
+    auto& it = m_timerQueue.timer_queue()->iter();
+    for (it.first(); !it.isdone(); it.next()) {
         ++count;
     }
     return count;
