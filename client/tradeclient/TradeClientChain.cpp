@@ -8,6 +8,7 @@
 #include "app/core/DBOperator.h"
 #include "app/core/DbStatements.h"
 #include "app/core/Logger.h"
+#include "app/core/OrderTexts.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -272,6 +273,7 @@ void TradeClient::onSecurityDefinition(const SecurityDefinition& definition, boo
              std::string(fieldText(definition.SecurityExchange)).c_str(),
              std::string(fieldText(definition.InstrumentCode)).c_str(), definition.OrdTypeMask,
              static_cast<int>(definition.ExpireDate));
+    logSecurityDefinition(definition);
     if (m_securities.find(definition.SecurityID) != nullptr) {
         writeLog(LM_ERROR, "Trade Client - Security Definition - The same security definition already exists");
         return;

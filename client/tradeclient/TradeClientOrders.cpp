@@ -5,6 +5,7 @@
 
 #include "app/core/DataPersistor.h"
 #include "app/core/Logger.h"
+#include "app/core/OrderTexts.h"
 
 namespace {
 
@@ -27,21 +28,6 @@ bool isEndedOrderStatus(char status) {
     }
 }
 
-void logOrder(const char* what, const Order& order) {
-    writeLog(LM_INFO,
-             "Trade Client - %s - MsgType: %c, ExecType: %c, OrdStatus: %c, Side: %c, OrdType: %c, MsgID: %u, "
-             "OrderID: %u, ClOrdID: %u, OrigClOrdID: %u, AccountID: %u, StrategyID: %u, InstrumentID: %u, Price: "
-             "%f, Price2: %f, OrderQty: %d, LastPx: %f, LastShares: %d, CumQty: %d, LeavesQty: %d, AvgPx: %f, "
-             "TransactTime: %llu, Text: %s",
-             what, order.MsgType ? order.MsgType : ' ', order.ExecType ? order.ExecType : ' ',
-             order.OrdStatus ? order.OrdStatus : ' ', order.Side ? order.Side : ' ',
-             order.OrdType ? order.OrdType : ' ', order.MsgID, order.OrderID, order.ClOrdID, order.OrigClOrdID,
-             order.AccountID, order.StrategyID, order.InstrumentID, order.Price, order.Price2,
-             static_cast<int>(order.OrderQty), order.LastPx, static_cast<int>(order.LastShares),
-             static_cast<int>(order.CumQty), static_cast<int>(order.LeavesQty), order.AvgPx,
-             static_cast<unsigned long long>(order.TransactTime), std::string(fieldText(order.Text)).c_str());
-}
-
 } // namespace
 
 void TradeClient::raiseHighestClOrdID(std::uint32_t clOrdID) {
@@ -58,7 +44,7 @@ bool TradeClient::sendOrderMessage(Order* message, bool send) {
     if (send) {
         persist(*message);
     }
-    logOrder("Order Message", *message);
+    logOrderMessage(*message);
     if (!m_strategyEnabled && message->StrategyID != 0) {
         return false;
     }
@@ -122,7 +108,7 @@ void TradeClient::onExecutionReport(Order* report, bool live) {
     if (live) {
         persist(*report);
     }
-    logOrder("Execution Report", *report);
+    logOrderMessage(*report);
     if (!m_strategyEnabled && report->StrategyID != 0) {
         return;
     }
@@ -216,7 +202,7 @@ void TradeClient::onOrderCancelReject(Order* reject, bool live) {
     if (live) {
         persist(copy);
     }
-    logOrder("Cancel Reject", copy);
+    logOrderMessage(copy);
     if (!m_strategyEnabled && copy.StrategyID != 0) {
         return;
     }
