@@ -1,9 +1,9 @@
 #include "app/core/DBOperator.h"
 
+#include "app/core/Digest.h"
 #include "app/core/Logger.h"
 
 #include <QSqlError>
-#include <QUuid>
 
 #include <utility>
 
@@ -14,8 +14,7 @@ namespace {
 constexpr std::size_t kMaxPreparedStatements = 32;
 
 QString withNewUuid(const char* prefix) {
-    // QUuid's default text form is the braced 8-4-4-4-12 form in lower-case hexadecimal.
-    return QString::fromLatin1(prefix) + QUuid::createUuid().toString(QUuid::WithBraces);
+    return QString::fromLatin1(prefix) + makeUuidText();
 }
 
 QString errorText(const QSqlError& error) {
