@@ -56,6 +56,11 @@ bool copyIfMissing(const QString& from, const QString& to) {
         writeLog(LM_ERROR, "App Data Heler - the template database %s is missing", utf8(from).constData());
         return false;
     }
+    // A journal or write-ahead log left behind by an earlier file of that name would be replayed into the
+    // fresh copy and corrupt it.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        QFile::remove(to + QLatin1String(suffix));
+    }
     if (!QFile::copy(from, to)) {
         writeLog(LM_ERROR, "App Data Heler - failed to copy %s to %s", utf8(from).constData(),
                  utf8(to).constData());

@@ -17,6 +17,9 @@ namespace {
 // What the log lines call the queue size and the worker count.
 constexpr int kBufferSizeMiB = 100;
 
+// How long a statement waits for another connection's lock (the driver's default).
+constexpr int kBusyTimeoutMs = 5000;
+
 bool isOrderMessageKind(char kind) {
     return kind == '8' || kind == '9' || kind == 'D' || kind == 'F' || kind == 'G';
 }
@@ -200,7 +203,9 @@ void DataPersistor::flush() {
 }
 
 bool DataPersistor::beginBatch(const char* kind, std::size_t size, int& failures) {
-    if (m_database.transaction()) {
+    // Immediate: the write lock is taken now, so a batch either starts whole or waits for the busy time-out
+    // here, instead of failing halfway.
+    if (m_database.executeNonQuery(QStringLiteral("begin immediate"))) {
         return true;
     }
     ++failures;
@@ -210,7 +215,7 @@ bool DataPersistor::beginBatch(const char* kind, std::size_t size, int& failures
 }
 
 bool DataPersistor::commitBatch(const char* kind, std::size_t size, int& failures) {
-    if (m_database.commit()) {
+    if (m_database.executeNonQuery(QStringLiteral("commit"))) {
         failures = 0;
         return true;
     }
@@ -334,8 +339,32 @@ bool DataPersistor::openDatabase() {
         m_database.closeConnection();
         return false;
     }
+    probe = QSqlQuery();
+    useWriteAheadLog();
     m_databaseOpen.store(true);
     return true;
+}
+
+void DataPersistor::useWriteAheadLog() {
+    // With a write-ahead log a commit appends to the log instead of syncing a rollback journal and the
+    // database file (three syncs per batch), and readers on other connections (the windows' loads on the
+    // main thread) neither wait for the writer nor make it wait. A crash can cost the last batches but
+    // never consistency; the server sends those messages again at the next synchronisation. The switch
+    // needs the database to itself, so it is tried once without waiting: a database another connection is
+    // reading keeps its rollback journal, which works the same, only slower.
+    QSqlQuery mode;
+    m_database.executeNonQuery(QStringLiteral("pragma busy_timeout = 0"));
+    const bool wal = m_database.executeQuery(mode, QStringLiteral("pragma journal_mode = wal")) &&
+                     mode.next() &&
+                     mode.value(0).toString().compare(QLatin1String("wal"), Qt::CaseInsensitive) == 0;
+    mode = QSqlQuery();
+    m_database.executeNonQuery(QStringLiteral("pragma busy_timeout = %1").arg(kBusyTimeoutMs));
+    if (wal) {
+        m_database.executeNonQuery(QStringLiteral("pragma synchronous = normal"));
+    } else {
+        writeLog(LM_INFO, "Data Persister - the user database %s keeps its rollback journal",
+                 m_database.databaseFile().toUtf8().constData());
+    }
 }
 
 void DataPersistor::closeDatabase() {

@@ -95,6 +95,7 @@ private:
     bool beginBatch(const char* kind, std::size_t size, int& failures);
     bool commitBatch(const char* kind, std::size_t size, int& failures);
     bool openDatabase();
+    void useWriteAheadLog();
     void closeDatabase();
 
     std::mutex m_taskMutex;

@@ -302,10 +302,17 @@ private Q_SLOTS:
         QVERIFY(adh::initUserDir("alice"));
         QCOMPARE(single(adh::userConfigDbPath("alice"), "select Name from tag_list"), QString("mine"));
         QVERIFY(QFileInfo::exists(ini));
-        // A database that went missing is replaced; the settings file stays.
+        // A database that went missing is replaced; the settings file stays, and a journal or log the old
+        // file left behind does not reach the fresh copy.
         QVERIFY(QFile::remove(adh::userConfigDbPath("alice")));
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            QVERIFY(writeFile(adh::userConfigDbPath("alice") + suffix, "stale"));
+        }
         QVERIFY(adh::initUserDir("alice"));
         QCOMPARE(readFile(adh::userConfigDbPath("alice")), readFile(adh::configDbPath()));
+        for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+            QVERIFY(!QFileInfo::exists(adh::userConfigDbPath("alice") + suffix));
+        }
         QVERIFY(QFileInfo::exists(ini));
         // Another version: the folder is replaced by one holding only a fresh user database.
         QVERIFY(runSql(adh::userConfigDbPath("alice"), {"update versions set VersionNumber = '0.9.0'"}));

@@ -322,6 +322,56 @@ private Q_SLOTS:
         QCOMPARE(readFile(db()), QByteArray(8192, '\x5a'));
     }
 
+    void writerUsesAWriteAheadLog() {
+        DataPersistor writer("alice", kNever);
+        QCOMPARE(single(db(), "pragma journal_mode"), QString("wal"));
+        // Another connection reads while a batch is written, and the batch does not wait for it.
+        const QString name = "reader";
+        {
+            QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", name);
+            reader.setDatabaseName(db());
+            QVERIFY(reader.open());
+            QSqlQuery hold(reader);
+            QVERIFY(hold.exec("begin"));
+            QVERIFY(hold.exec("select count(*) from messages"));
+            QVERIFY(hold.next());
+            for (std::uint32_t i = 1; i <= 200; ++i) {
+                QVERIFY(writer.queueOrderMessage(executionReport(i), 1));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(writer.handledRecords(), std::uint64_t(200), 10000);
+            QCOMPARE(count("messages"), 200);
+            hold.finish();
+            QVERIFY(hold.exec("rollback"));
+            reader.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+
+    void batchThatCannotStartIsKeptAndRetried() {
+        const qint64 mark = m_log->mark();
+        const QString name = "locker";
+        {
+            DataPersistor writer("alice", kNever);
+            QSqlDatabase locker = QSqlDatabase::addDatabase("QSQLITE", name);
+            locker.setDatabaseName(db());
+            QVERIFY(locker.open());
+            QSqlQuery hold(locker);
+            QVERIFY(hold.exec("begin immediate"));
+            for (std::uint32_t i = 1; i <= 200; ++i) {
+                QVERIFY(writer.queueOrderMessage(executionReport(i), 1));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(writer.handledRecords(), std::uint64_t(200), 30000);
+            QVERIFY2(m_log->since(mark).contains(
+                         "Data Persister - order message - failed to start a transaction for 200 records"),
+                     qPrintable(m_log->since(mark)));
+            QVERIFY(hold.exec("rollback"));
+            hold = QSqlQuery();
+            locker.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+        QCOMPARE(single(db(), "select count(*), count(distinct ClOrdID) from messages"), QString("200|200"));
+    }
+
     void failedCommitIsRolledBackAndRetried() {
         // A reader in the middle of a transaction keeps the writer from committing (rollback journal):
         // the commit waits for the busy time-out, fails, and must not count as written.
@@ -338,6 +388,8 @@ private Q_SLOTS:
             const qint64 mark = m_log->mark();
             {
                 DataPersistor writer("alice", kNever);
+                QVERIFY(m_log->since(mark).contains("Data Persister - the user database " + db() +
+                                                    " keeps its rollback journal"));
                 for (std::uint32_t i = 1; i <= 200; ++i) {
                     QVERIFY(writer.queueOrderMessage(executionReport(i), 1));
                 }
