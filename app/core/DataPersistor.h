@@ -4,9 +4,11 @@
 // a batch in one transaction when it holds 200 order messages or 500 definitions, or when the flush timer
 // (every 2 seconds, on a thread of its own) asks for it. Producers never touch the database.
 //
-// The worker opens the writer's own connection and is the only thread that uses it. When the writer stops,
-// every record queued before the stop is still written (a last flush); records queued while the writer is
-// disabled are dropped.
+// The worker opens the writer's own connection and is the only thread that uses it; it puts the database
+// into write-ahead-log mode so that a batch costs no sync of its own. A batch whose transaction cannot be
+// started or committed is rolled back and kept for the next write (kWriteAttempts in all). When the writer
+// stops, every record queued before the stop is still written (a last flush); records queued while the
+// writer is disabled are dropped.
 
 #include "client/wire/InstrumentRecords.h"
 #include "client/wire/Order.h"
