@@ -1,5 +1,8 @@
 #include "app/core/Vocabulary.h"
 
+#include "app/core/TradeCaches.h"
+#include "client/wire/InstrumentRecords.h"
+
 #include <QCoreApplication>
 
 #include <array>
@@ -320,6 +323,36 @@ QStringList basicOrderTypeTexts(unsigned mask) {
         if (mask & bit) {
             names << orderTypeBitText(bit);
         }
+    }
+    return names;
+}
+
+QStringList commonLegOrderTypeTexts(const SecurityDefinition& definition) {
+    if (definition.LegNumber <= 0) {
+        return {};
+    }
+    const TradeCaches* caches = tradeCaches();
+    if (!caches) {
+        return {};
+    }
+    bool limit = true;
+    bool market = true;
+    // A leg count beyond the array (a record not from the decoder) never reads past it.
+    const int legs = definition.LegNumber < kMaxLegs ? definition.LegNumber : kMaxLegs;
+    for (int i = 0; i < legs; ++i) {
+        const SecurityDefinition* leg = caches->findSecurity(definition.Legs[i].SecurityID);
+        if (!leg) {
+            return {};
+        }
+        limit = limit && (leg->OrdTypeMask & 0x1u);
+        market = market && (leg->OrdTypeMask & 0x40u);
+    }
+    QStringList names;
+    if (limit) {
+        names << orderTypeBitText(0x1);
+    }
+    if (market) {
+        names << orderTypeBitText(0x40);
     }
     return names;
 }

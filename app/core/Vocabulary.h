@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+struct SecurityDefinition;
+
 // Order-type names ------------------------------------------------------------------------------------
 
 // The translated compound name of an OrdType / TimeInForce pair; "Unknown" for a pair without a name.
@@ -33,6 +35,10 @@ QStringList orderTypeTextsFromMask(unsigned mask);
 
 // Of Limit, Limit-FAK, Limit-FOK, Market, Market-FAK, Market-FOK those whose bit is set, in that order.
 QStringList basicOrderTypeTexts(unsigned mask);
+
+// For a strategy instrument: "Limit" when every leg's definition accepts Limit (bit 0x1), then "Market" when
+// every one accepts Market (0x40). Empty when the definition has no legs or a leg is not cached.
+QStringList commonLegOrderTypeTexts(const SecurityDefinition& definition);
 
 // The bit preselected for a new order: the first of Market, Market-FAK, Market-FOK (market) or of Limit,
 // Limit-FAK, Limit-FOK (limit) that mask holds; Limit (0x1) when none of the three is set.
