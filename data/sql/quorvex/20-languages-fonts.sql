@@ -3,25 +3,6 @@
 -- font row per widget class that the windows set fonts on ("QWidget" is the fallback of any other class), all
 -- at one point size, which the font size dialog changes for the whole language.
 
--- Kept until the schema of these tables ships with the other tables of "Quorvex.dat".
-create table if not exists Languages (
-    ID integer primary key,
-    Language text not null,
-    TranslationFile text not null default '',
-    LastUsed integer not null default 0
-);
-create table if not exists fonts (
-    WidgetName text not null,
-    LanguageID integer not null,
-    FontName text not null,
-    FontSize integer not null,
-    FontBold integer not null default 0,
-    FontItalic integer not null default 0,
-    FontUnderline integer not null default 0,
-    FontStrikeOut integer not null default 0,
-    FontKerning integer not null default 0
-);
-
 insert into Languages (ID, Language, TranslationFile, LastUsed) values
     (1, 'English', 'quorvex_en.qm', 1),
     (2, '简体中文', 'quorvex_zh_CN.qm', 0);
