@@ -44,8 +44,14 @@ typedef enum {
     TA_UNKNOWN_ERR = 0xFFFF
 } TA_RetCode;
 
-/* The moving averages that every optInMAType selects from. */
+/* The moving averages that every optInMAType selects from. C++ gives the type int as its underlying type,
+ * as C does, so a caller's out-of-range value (or TA_INTEGER_DEFAULT) stays a valid value of the type and
+ * is refused by the range check instead of being undefined. */
+#ifdef __cplusplus
+typedef enum : int {
+#else
 typedef enum {
+#endif
     TA_MAType_SMA = 0,
     TA_MAType_EMA = 1,
     TA_MAType_WMA = 2,

@@ -1003,13 +1003,15 @@ TA_RetCode TA_TRIX(int startIdx, int endIdx, const double inReal[], int optInTim
         return TA_SUCCESS;
     }
     // Triple-smoothed average, each stage written over the one before, then its one-bar rate of change.
-    Scratch<double> ema(endIdx - startIdx + 1 + lookback);
+    // The first stage starts early enough for the rate of change to start at startIdx.
+    const int first = startIdx - 2 * emaLookback - 1;
+    Scratch<double> ema(endIdx - first + 1);
     if (!ema.ok()) {
         return TA_ALLOC_ERR;
     }
     const double k = periodToK(period);
     int beg = 0, nb = 0;
-    emaCore(startIdx - lookback, endIdx, inReal, period, k, &beg, &nb, ema.get());
+    emaCore(first, endIdx, inReal, period, k, &beg, &nb, ema.get());
     emaCore(0, nb - 1, ema.get(), period, k, &beg, &nb, ema.get());
     emaCore(0, nb - 1, ema.get(), period, k, &beg, &nb, ema.get());
     changeOver(Change::Percent100, 0, nb - 1, ema.get(), 1, &beg, outNBElement, outReal);
