@@ -9,6 +9,8 @@ using namespace ta::detail;
 
 namespace {
 
+constexpr int kShortWindow = 16;
+
 // Sliding highest and lowest value over a window that moves forward one bar at a time. When the extreme
 // leaves the window the window is scanned again; otherwise only the new bar is compared.
 class WindowExtremes {
@@ -56,17 +58,83 @@ private:
     double m_highest = 0.0;
 };
 
-// Fast %K: where the close lies within the range of the last `period` bars, 0 to 100.
+// Fast %K, bar after bar: where the close lies within the range of the last `period` bars, 0 to 100.
+class FastK {
+public:
+    FastK(const double* high, const double* low, const double* close, int period)
+        : m_high(high), m_low(low), m_close(close), m_period(period), m_window(high, low) {}
+
+    // Bars must come in ascending order.
+    double at(int today) {
+        double highest, lowest;
+        if (m_period <= kShortWindow) {
+            // Short windows are cheaper to scan whole than to track: no branch to mispredict.
+            highest = m_high[today];
+            lowest = m_low[today];
+            for (int i = today - m_period + 1; i < today; ++i) {
+                highest = std::max(highest, m_high[i]);
+                lowest = std::min(lowest, m_low[i]);
+            }
+        } else {
+            m_window.update(today - m_period + 1, today);
+            highest = m_window.highest();
+            lowest = m_window.lowest();
+        }
+        const double range = (highest - lowest) / 100.0;
+        return range != 0.0 ? (m_close[today] - lowest) / range : 0.0;
+    }
+
+private:
+    const double* m_high;
+    const double* m_low;
+    const double* m_close;
+    int m_period;
+    WindowExtremes m_window;
+};
+
 void fastK(int first, int last, const double* high, const double* low, const double* close, int period,
            double* out) {
-    WindowExtremes window(high, low);
+    FastK k(high, low, close, period);
     int n = 0;
     for (int today = first; today <= last; ++today) {
-        window.update(today - period + 1, today);
-        const double range = (window.highest() - window.lowest()) / 100.0;
-        out[n++] = range != 0.0 ? (close[today] - window.lowest()) / range : 0.0;
+        out[n++] = k.at(today);
     }
 }
+
+// A simple average fed one value at a time, with the same running sum as the array form: the sum of
+// the first period - 1 values, then each value added, the mean taken and the oldest value taken away.
+class RollingMean {
+public:
+    RollingMean(double* ring, int period) : m_ring(ring), m_period(period) {}
+
+    bool push(double v, double& mean) {
+        if (m_period == 1) {
+            mean = v;
+            return true;
+        }
+        if (m_count < m_period - 1) {
+            m_total += v;
+            m_ring[m_count++] = v;
+            return false;
+        }
+        const double oldest = m_ring[m_pos];
+        m_total += v;
+        mean = m_total / m_period;
+        m_total -= oldest;
+        m_ring[m_pos] = v;
+        if (++m_pos == m_period - 1) {
+            m_pos = 0;
+        }
+        return true;
+    }
+
+private:
+    double* m_ring; // the last period - 1 values
+    int m_period;
+    int m_count = 0;
+    int m_pos = 0;
+    double m_total = 0.0;
+};
 
 // Difference (or, with percent, percentage difference) of a fast and a slow average.
 TA_RetCode priceOscillator(int startIdx, int endIdx, const double* in, int fastPeriod, int slowPeriod,
@@ -256,29 +324,47 @@ TA_RetCode macdCore(int startIdx, int endIdx, const double* in, int fastPeriod, 
     if (skipLookback(startIdx, endIdx, signalLookback + slowPeriod - 1, outBegIdx, outNBElement)) {
         return TA_SUCCESS;
     }
-    // Both averages run over the bars the signal line needs before startIdx too.
+    // One pass: both averages start `signalLookback` bars before startIdx (each seeded with the simple
+    // average of the bars up to there), their difference feeds the signal line, which is seeded with the
+    // plain average of the first `signalPeriod` differences and then runs on.
     const int first = startIdx - signalLookback;
-    const int size = endIdx - first + 1;
-    Scratch<double> fast(size);
-    Scratch<double> slow(size);
-    if (!fast.ok() || !slow.ok()) {
-        return TA_ALLOC_ERR;
+    auto seed = [&](int period) {
+        double total = 0.0;
+        for (int i = first - period + 1; i <= first; ++i) {
+            total += in[i];
+        }
+        return total / period;
+    };
+    double slow = seed(slowPeriod);
+    double fast = seed(fastPeriod);
+    double signalTotal = fast - slow;
+    int today = first + 1;
+    for (; today <= startIdx; ++today) {
+        const double x = in[today];
+        slow = (x - slow) * slowK + slow;
+        fast = (x - fast) * fastK + fast;
+        signalTotal += fast - slow;
     }
-    int beg = 0, nbSlow = 0, nbFast = 0;
-    emaCore(first, endIdx, in, slowPeriod, slowK, &beg, &nbSlow, slow.get());
-    emaCore(first, endIdx, in, fastPeriod, fastK, &beg, &nbFast, fast.get());
-    for (int i = 0; i < nbSlow; ++i) {
-        fast[i] = fast[i] - slow[i];
-    }
-    int nbSignal = 0;
-    emaCore(0, nbSlow - 1, fast.get(), signalPeriod, periodToK(signalPeriod), &beg, &nbSignal, outSignal);
-    for (int i = 0; i < nbSignal; ++i) {
-        const double macd = fast[signalLookback + i];
-        outMACD[i] = macd;
-        outHist[i] = macd - outSignal[i];
+    const double signalK = periodToK(signalPeriod);
+    double signal = signalTotal / signalPeriod;
+    double macd = fast - slow;
+    outMACD[0] = macd;
+    outSignal[0] = signal;
+    outHist[0] = macd - signal;
+    int n = 1;
+    for (; today <= endIdx; ++today) {
+        const double x = in[today];
+        slow = (x - slow) * slowK + slow;
+        fast = (x - fast) * fastK + fast;
+        macd = fast - slow;
+        signal = (macd - signal) * signalK + signal;
+        outMACD[n] = macd;
+        outSignal[n] = signal;
+        outHist[n] = macd - signal;
+        ++n;
     }
     *outBegIdx = startIdx;
-    *outNBElement = nbSignal;
+    *outNBElement = n;
     return TA_SUCCESS;
 }
 
@@ -914,6 +1000,28 @@ TA_RetCode TA_STOCH(int startIdx, int endIdx, const double inHigh[], const doubl
     }
     // Fast %K over every bar the two averages need, then slow %K = its average, slow %D = theirs.
     const int first = startIdx - lookbackSlowK - lookbackSlowD;
+    if (optInSlowK_MAType == TA_MAType_SMA && optInSlowD_MAType == TA_MAType_SMA) {
+        // The usual simple averages run alongside %K in one pass.
+        Scratch<double> rings(optInSlowK_Period + optInSlowD_Period);
+        if (!rings.ok()) {
+            return TA_ALLOC_ERR;
+        }
+        FastK fast(inHigh, inLow, inClose, optInFastK_Period);
+        RollingMean slowK(rings.get(), optInSlowK_Period);
+        RollingMean slowD(rings.get() + optInSlowK_Period, optInSlowD_Period);
+        int n = 0;
+        for (int today = first; today <= endIdx; ++today) {
+            double k, d;
+            if (slowK.push(fast.at(today), k) && slowD.push(k, d)) {
+                outSlowK[n] = k;
+                outSlowD[n] = d;
+                ++n;
+            }
+        }
+        *outBegIdx = startIdx;
+        *outNBElement = n;
+        return TA_SUCCESS;
+    }
     const int size = endIdx - first + 1;
     Scratch<double> k(size);
     Scratch<double> slowK(size);

@@ -34,40 +34,49 @@ TA_RetCode TA_BBANDS(int startIdx, int endIdx, const double inReal[], int optInT
     if (skipLookback(startIdx, endIdx, lookback, outBegIdx, outNBElement)) {
         return TA_SUCCESS;
     }
+    if (optInMAType == TA_MAType_SMA) {
+        // One pass: the running sums of the values and of their squares give the simple average and the
+        // variance, the mean of the squares minus the square of the average.
+        int first = startIdx - lookback;
+        double total = 0.0, squares = 0.0;
+        for (int i = first; i < startIdx; ++i) {
+            total += inReal[i];
+            squares += inReal[i] * inReal[i];
+        }
+        int n = 0;
+        for (int i = startIdx; i <= endIdx; ++i, ++first) {
+            const double v = inReal[i];
+            total += v;
+            const double middle = total / period;
+            total -= inReal[first];
+            squares += v * v;
+            double variance = squares / period;
+            squares -= inReal[first] * inReal[first];
+            variance -= middle * middle;
+            const double sd = isZeroOrNeg(variance) ? 0.0 : std::sqrt(variance);
+            outRealMiddleBand[n] = middle;
+            outRealUpperBand[n] = middle + sd * optInNbDevUp;
+            outRealLowerBand[n] = middle - sd * optInNbDevDn;
+            ++n;
+        }
+        *outBegIdx = startIdx;
+        *outNBElement = n;
+        return TA_SUCCESS;
+    }
     int beg = 0, nb = 0;
     TA_RetCode rc = maCore(startIdx, endIdx, inReal, period, optInMAType, &beg, &nb, outRealMiddleBand);
     if (rc != TA_SUCCESS) {
         setEmpty(outBegIdx, outNBElement);
         return rc;
     }
-    // The standard deviation goes into the lower band first and is replaced by the band below.
+    // The variance of the window (whatever the middle line) goes into the lower band first and is
+    // replaced by the band below.
     double* deviation = outRealLowerBand;
-    if (optInMAType == TA_MAType_SMA) {
-        // With a simple middle line the variance is the mean of the squares minus the square of the line.
-        double squares = 0.0;
-        int first = beg - period + 1;
-        for (int i = first; i < beg; ++i) {
-            squares += inReal[i] * inReal[i];
-        }
-        for (int k = 0; k < nb; ++k) {
-            const double v = inReal[beg + k];
-            squares += v * v;
-            double meanSquare = squares / period;
-            const double leaving = inReal[first++];
-            squares -= leaving * leaving;
-            meanSquare -= outRealMiddleBand[k] * outRealMiddleBand[k];
-            deviation[k] = isZeroOrNeg(meanSquare) ? 0.0 : std::sqrt(meanSquare);
-        }
-    } else {
-        int vBeg = 0, vNb = 0;
-        varianceCore(beg, endIdx, inReal, period, &vBeg, &vNb, deviation);
-        for (int k = 0; k < nb; ++k) {
-            deviation[k] = isZeroOrNeg(deviation[k]) ? 0.0 : std::sqrt(deviation[k]);
-        }
-    }
+    int vBeg = 0, vNb = 0;
+    varianceCore(beg, endIdx, inReal, period, &vBeg, &vNb, deviation);
     for (int k = 0; k < nb; ++k) {
         const double middle = outRealMiddleBand[k];
-        const double sd = deviation[k];
+        const double sd = isZeroOrNeg(deviation[k]) ? 0.0 : std::sqrt(deviation[k]);
         outRealUpperBand[k] = middle + sd * optInNbDevUp;
         outRealLowerBand[k] = middle - sd * optInNbDevDn;
     }

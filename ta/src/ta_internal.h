@@ -89,16 +89,27 @@ template <typename... P> inline bool allSet(const P*... p) {
     return ((p != nullptr) && ...);
 }
 
-// A scratch array for the intermediate series of composite indicators: one allocation per call.
+// Scratch memory for the intermediate series of composite indicators. Each thread keeps its blocks
+// between calls (they only grow), so a chart that recomputes an indicator on every repaint neither
+// allocates nor touches fresh pages each time. Scratch arrays nest strictly (an indicator built on
+// another takes its arrays after the outer one's), so the blocks are used as a stack.
+void* acquireScratch(std::size_t bytes);
+void releaseScratch();
+
 template <typename T> class Scratch {
 public:
-    explicit Scratch(std::ptrdiff_t size) : m_data(new (std::nothrow) T[size > 0 ? size : 1]) {}
+    explicit Scratch(std::ptrdiff_t size)
+        : m_data(static_cast<T*>(acquireScratch(sizeof(T) * static_cast<std::size_t>(size > 0 ? size : 1)))) {
+    }
+    ~Scratch() { releaseScratch(); }
+    Scratch(const Scratch&) = delete;
+    Scratch& operator=(const Scratch&) = delete;
     bool ok() const { return m_data != nullptr; }
-    T* get() { return m_data.get(); }
+    T* get() { return m_data; }
     T& operator[](std::ptrdiff_t i) { return m_data[i]; }
 
 private:
-    std::unique_ptr<T[]> m_data;
+    T* m_data;
 };
 
 // ---- Unchecked cores shared by several indicators. Each moves startIdx past its own lookback like the
