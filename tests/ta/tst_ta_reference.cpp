@@ -89,6 +89,10 @@ private slots:
         QCOMPARE(QString(c.info->hint), e.value("hint").toString());
         QVERIFY(c.info->camelCaseName != nullptr && *c.info->camelCaseName != '\0');
         QCOMPARE(c.info->handle, c.handle);
+        const TA_FuncInfo* again = nullptr;
+        QCOMPARE(TA_GetFuncInfo(c.info->handle, &again),
+                 TA_SUCCESS); // the handle leads back to this function
+        QCOMPARE(again, c.info);
         const QJsonArray inputs = e.value("inputs").toArray();
         const QJsonArray opts = e.value("optInputs").toArray();
         const QJsonArray outputs = e.value("outputs").toArray();
