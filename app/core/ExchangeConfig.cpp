@@ -1,0 +1,43 @@
+#include "app/core/ExchangeConfig.h"
+
+#include "app/core/IniSetting.h"
+
+#include <set>
+
+namespace {
+
+IniSetting* registeredIni = nullptr;
+
+std::set<std::string>& chineseExchanges() {
+    static std::set<std::string> exchanges;
+    return exchanges;
+}
+
+} // namespace
+
+void ExchangeConfig::setIniSetting(IniSetting* ini) {
+    registeredIni = ini;
+}
+
+void ExchangeConfig::load() {
+    if (registeredIni == nullptr) {
+        return;
+    }
+    const QString group = "ExchangeConfig";
+    const int count = registeredIni->getInt(group, "ChineseExchangeCount", 0);
+    for (int i = 1; i <= count; ++i) {
+        const QString name =
+            registeredIni->getString(group, "ChineseExchange_" + QString::number(i), QString());
+        if (!name.isEmpty()) {
+            chineseExchanges().insert(name.toStdString());
+        }
+    }
+}
+
+bool ExchangeConfig::isChineseExchange(const std::string& exchange) {
+    return chineseExchanges().count(exchange) > 0;
+}
+
+bool ExchangeConfig::isSHFE(const std::string& exchange) {
+    return exchange == "SHFE";
+}
