@@ -13,9 +13,6 @@ inline constexpr char kPasswordSalt[] = "Qv7#sAlt9";
 inline constexpr char kChallengeConstant[] = "QuorvexChlng14";
 static_assert(sizeof(kPasswordSalt) == 10 && sizeof(kChallengeConstant) == 15);
 
-// 32 upper-case hexadecimal digits of the MD5 digest of the bytes.
-std::string md5Upper(const std::string& data);
-
 std::string passwordDigest(const std::string& user, const std::string& password);
 std::string challengeAnswer(const std::string& passwordDigest, const std::string& challengeText);
 

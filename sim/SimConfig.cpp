@@ -230,6 +230,8 @@ std::optional<SimConfig> SimConfig::fromJson(const QByteArray& json, QString* er
         c.market.historyDays = static_cast<int>(m.integer("historyDays", c.market.historyDays, 1, 3650));
         c.market.minuteVolatility = m.number("minuteVolatility", c.market.minuteVolatility);
         c.market.maxPendingBytes = m.integer("maxPendingBytes", c.market.maxPendingBytes, 65536, 1ll << 32);
+        c.market.feePerLot = m.number("feePerLot", c.market.feePerLot);
+        c.market.marginRate = m.number("marginRate", c.market.marginRate);
     }
 
     const QJsonArray currencies = top.array("currencies");
@@ -448,6 +450,9 @@ QString SimConfig::validate() const {
     }
     if (market.tradeProbability < 0.0 || market.tradeProbability > 1.0) {
         return QStringLiteral("market.tradeProbability must be from 0 to 1");
+    }
+    if (!(market.feePerLot >= 0.0) || !(market.marginRate >= 0.0 && market.marginRate <= 1.0)) {
+        return QStringLiteral("market.feePerLot must be 0 or more and market.marginRate from 0 to 1");
     }
     if (market.minuteVolatility < 0.0 || market.minuteVolatility > 0.05) {
         return QStringLiteral("market.minuteVolatility must be from 0 to 0.05");

@@ -85,6 +85,8 @@ struct MarketSpec {
     int historyDays = 60;           // how far back bars and ticks are generated
     double minuteVolatility = 0.0004;
     qint64 maxPendingBytes = 16 * 1024 * 1024; // a client that lets more pile up is dropped
+    double feePerLot = 2.0;                    // the Fees of an order: filled lots times this
+    double marginRate = 0.1;                   // the Margin of an order: open value times this
 };
 
 struct SimConfig {

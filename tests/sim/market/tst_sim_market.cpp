@@ -1,6 +1,7 @@
 // The simulated market without the network: the configuration file, the seeded random walk, the generated
 // history and the matching book.
 
+#include "app/core/Digest.h"
 #include "sim/LogonDigest.h"
 #include "sim/MarketHistory.h"
 #include "sim/MatchingBook.h"
@@ -107,13 +108,13 @@ private Q_SLOTS:
         QCOMPARE(c->instruments[0].ordTypeMask, 0x41u);
     }
 
-    void digestsAreUpperHexOfMd5() {
-        // RFC 1321 test vector, in upper case.
-        QCOMPARE(md5Upper("abc"), std::string("900150983CD24FB0D6963F7D28E17F72"));
+    void digestsAreTheClientsDigests() {
         QCOMPARE(passwordDigest("demo", "pw"),
-                 md5Upper(md5Upper(std::string("pw") + kPasswordSalt) + "demo"));
+                 md5HexUpper(md5HexUpper(std::string("pw") + kPasswordSalt) + "demo"));
         QVERIFY(passwordDigest("a", "pw") != passwordDigest("b", "pw"));
-        QCOMPARE(challengeAnswer("D", "xyz"), md5Upper(std::string("D") + kChallengeConstant + "xyz"));
+        QCOMPARE(challengeAnswer("D", "xyz"), md5HexUpper(std::string("D") + kChallengeConstant + "xyz"));
+        // Fixed values, so a change of either constant cannot pass unnoticed.
+        QCOMPARE(passwordDigest("demo", "demo123"), std::string("DB157E7E01D147DAF21410428F5933FA"));
     }
 
     void walkIsSeededAndDeterministic() {
