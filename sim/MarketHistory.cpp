@@ -10,7 +10,7 @@ namespace quorvex::sim {
 namespace {
 
 constexpr int kOctaves = 15;             // grid spacings of 1 to 16384 minutes
-constexpr size_t kMaxLiveTicks = 500000; // the oldest live ticks are forgotten beyond this
+constexpr size_t kMaxLiveTicks = 200000; // the oldest live ticks are forgotten beyond this
 constexpr double kMinuteSpread = 1.15;   // standard deviation of the summed noise from one minute to the next
 
 int64_t floorDiv(int64_t a, int64_t b) {

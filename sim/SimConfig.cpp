@@ -227,7 +227,7 @@ std::optional<SimConfig> SimConfig::fromJson(const QByteArray& json, QString* er
         c.market.updatesPerSecond = m.number("updatesPerSecond", c.market.updatesPerSecond);
         c.market.tradeProbability = m.number("tradeProbability", c.market.tradeProbability);
         c.market.syntheticFills = m.boolean("syntheticFills", c.market.syntheticFills);
-        c.market.historyDays = static_cast<int>(m.integer("historyDays", c.market.historyDays, 1, 3650));
+        c.market.historyDays = static_cast<int>(m.integer("historyDays", c.market.historyDays, 1, 400));
         c.market.minuteVolatility = m.number("minuteVolatility", c.market.minuteVolatility);
         c.market.maxPendingBytes = m.integer("maxPendingBytes", c.market.maxPendingBytes, 65536, 1ll << 32);
         c.market.feePerLot = m.number("feePerLot", c.market.feePerLot);

@@ -530,7 +530,9 @@ void SimServer::onSecurityListRequest(Session& s) {
 void SimServer::onSecurityDefinitionRequest(Session& s, const char* body, size_t length) {
     const auto r =
         std::make_unique<SecurityDefinitionRequest>(decoded<SecurityDefinitionRequest>(body, length));
-    const int count = std::min<int>(r->Count, kMaxSecurityIds);
+    // Only the ids the body really holds are answered (a Count above them would read as id 0).
+    const int present = length > 20 ? static_cast<int>((length - 20) / 4) : 0;
+    const int count = std::min({static_cast<int>(r->Count), kMaxSecurityIds, present});
     for (int i = 0; i < count; ++i) {
         const InstrumentSpec* spec = m_config.findInstrument(r->SecurityIDs[i]);
         if (!spec) {

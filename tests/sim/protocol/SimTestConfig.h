@@ -31,6 +31,7 @@ inline quorvex::sim::SimConfig testConfig() {
     };
     c.users.push_back(user("alice", "secret", 7, {12, 11}));
     c.users.push_back(user("bob", "hunter2", 8, {21}));
+    c.users.push_back(user("carol", "pw", 11, {12})); // shares ALICE-B
     UserSpec fresh = user("fresh", "first", 9, {});
     fresh.mustChangePassword = true;
     c.users.push_back(fresh);

@@ -342,6 +342,35 @@ private Q_SLOTS:
         QVERIFY(c.quietFor(200));
     }
 
+    void shortRequestsAreAnsweredForWhatTheyHold() {
+        SimTestClient c;
+        QVERIFY(logon(c, "alice", "secret"));
+        // A definition request whose Count promises ten ids but whose body holds two.
+        auto definitions = std::make_unique<SecurityDefinitionRequest>(
+            request<SecurityDefinitionRequest>(SECURITY_DEFINITION_REQUEST));
+        definitions->Count = 2;
+        definitions->SecurityIDs[0] = 2;
+        definitions->SecurityIDs[1] = 1;
+        std::string body = encodeMessage(*definitions);
+        QCOMPARE(body.size(), size_t(28));
+        body[18] = 10;
+        c.sendBody(body);
+        SecurityDefinition d;
+        QVERIFY(c.expect(SECURITY_DEFINITION, &d));
+        QCOMPARE(d.SecurityID, 2u);
+        QVERIFY(c.expect(SECURITY_DEFINITION, &d));
+        QCOMPARE(d.SecurityID, 1u);
+        QVERIFY(c.quietFor(200));
+        // A new order of one byte: rejected, and the session goes on.
+        c.sendBody(std::string(1, ORDER_SINGLE));
+        Order r;
+        QVERIFY(c.expect(EXECUTION_REPORT, &r));
+        QCOMPARE(r.ExecType, '8');
+        c.send(request<AccountListRequest>(ACCOUNT_LIST_REQUEST));
+        AccountList accounts;
+        QVERIFY(c.expect(ACCOUNT_LIST, &accounts));
+    }
+
     void orderLife() {
         SimTestClient alice, bob;
         QVERIFY(logon(alice, "alice", "secret"));
@@ -499,6 +528,28 @@ private Q_SLOTS:
         QCOMPARE(reject.OrdStatus, '2');
         QVERIFY(alice.quietFor(150));
         QVERIFY(bob.quietFor(1));
+    }
+
+    void reportsReachEverySessionOfTheAccount() {
+        SimTestClient alice, carol, bob;
+        QVERIFY(logon(alice, "alice", "secret"));
+        QVERIFY(logon(carol, "carol", "pw"));
+        QVERIFY(logon(bob, "bob", "hunter2"));
+        alice.send(newOrder(1, 12, 1, '1', '2', 95.0, 1));
+        Order a, c;
+        QVERIFY(alice.expect(EXECUTION_REPORT, &a));
+        QVERIFY(carol.expect(EXECUTION_REPORT, &c));
+        QCOMPARE(c.MsgID, a.MsgID);
+        QCOMPARE(c.OrderID, a.OrderID);
+        QCOMPARE(c.UserID, 7u); // the order's owner
+        QVERIFY(bob.quietFor(200));
+        // The account is Carol's too: she may cancel the order, and both see it.
+        carol.send(cancelOf(c));
+        QVERIFY(carol.expect(EXECUTION_REPORT, &c));
+        QCOMPARE(c.ExecType, '4');
+        QVERIFY(alice.expect(EXECUTION_REPORT, &a));
+        QCOMPARE(a.ExecType, '4');
+        QCOMPARE(a.MsgID, 2u);
     }
 
     void rejects_data() {
