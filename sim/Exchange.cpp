@@ -138,7 +138,7 @@ Order Exchange::makeReport(OrderState& state, char execType, char ordStatus, uin
     r.OrdRejReason = 0;
     r.MsgID = 0;
     setFieldText(r.Text, "");
-    setFieldText(r.ExecID, "E" + std::to_string(m_nextExecId++));
+    setFieldText(r.ExecID, std::string("E").append(std::to_string(m_nextExecId++)));
     const Market* m = market(r.InstrumentID);
     if (m) {
         const double multiplier = m->spec.tickValue / m->spec.tickSize;
@@ -275,7 +275,7 @@ Exchange::Effects Exchange::newOrder(const Order& request, const UserSpec& user,
     std::memcpy(&o.ReserveBits, &request.ReserveBits, kReserveBlockLength);
     o.UserID = user.userId;
     o.OrderID = m_nextOrderId++;
-    setFieldText(o.ExchOrderID, "SIM" + std::to_string(o.OrderID));
+    setFieldText(o.ExchOrderID, std::string("SIM").append(std::to_string(o.OrderID)));
     setFieldText(o.ExchClOrdID, std::to_string(o.ClOrdID));
     o.OrdStatus = '0';
     o.ExecType = '0';

@@ -186,11 +186,11 @@ SimConfig loadConfig(int clients, double updatesPerSecond) {
     for (int i = 1; i <= clients; ++i) {
         AccountSpec a;
         a.id = 900000 + static_cast<uint32_t>(i);
-        a.code = "LOAD-" + std::to_string(i);
+        a.code = std::string("LOAD-").append(std::to_string(i));
         a.currencyId = 1;
         c.accounts.push_back(a);
         UserSpec u;
-        u.name = "load" + std::to_string(i);
+        u.name = std::string("load").append(std::to_string(i));
         u.passwordDigest = passwordDigest(u.name, kLoadPassword);
         u.userId = 900000 + static_cast<uint32_t>(i);
         u.accounts = {a.id};
@@ -211,7 +211,8 @@ LoadResult runLoad(uint16_t port, int clients, const std::vector<uint32_t>& inst
         threads.emplace_back([&, i] {
             ClientOutcome& out = outcomes[static_cast<size_t>(i)];
             Connection c;
-            const bool prepared = prepare(c, port, "load" + std::to_string(i + 1), instruments, &out);
+            const bool prepared =
+                prepare(c, port, std::string("load").append(std::to_string(i + 1)), instruments, &out);
             ready.arrive_and_wait();
             if (!prepared) {
                 out.disconnected = out.loggedOn;

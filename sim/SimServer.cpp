@@ -537,7 +537,7 @@ void SimServer::onSecurityDefinitionRequest(Session& s, const char* body, size_t
         const InstrumentSpec* spec = m_config.findInstrument(r->SecurityIDs[i]);
         if (!spec) {
             businessReject(s, kRejectInvalidSecurity, 0,
-                           "Invalid-Security-ID " + std::to_string(r->SecurityIDs[i]));
+                           std::string("Invalid-Security-ID ").append(std::to_string(r->SecurityIDs[i])));
             continue;
         }
         SecurityDefinition d;
@@ -638,7 +638,8 @@ void SimServer::onMarketDataRequest(Session& s, const char* body, size_t length,
         return;
     }
     if (!m_exchange->market(r.InstrumentID)) {
-        businessReject(s, kRejectInvalidSecurity, 0, "Invalid-Security-ID " + std::to_string(r.InstrumentID));
+        businessReject(s, kRejectInvalidSecurity, 0,
+                       std::string("Invalid-Security-ID ").append(std::to_string(r.InstrumentID)));
         return;
     }
     s.marketData.insert(r.InstrumentID);

@@ -51,6 +51,7 @@ BENCHMARK(BM_MarketDataFanOut)
     ->Args({20, 300})
     ->Args({20, 600})
     ->Args({20, 1500})
+    ->Args({20, 5000})
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -12,6 +12,7 @@
 #include <QSocketNotifier>
 #include <QTextStream>
 
+#include <csignal>
 #include <cstdio>
 #include <unistd.h>
 
@@ -116,7 +117,10 @@ int main(int argc, char* argv[]) {
                 static_cast<unsigned long long>(settings.seed));
     std::fflush(stdout);
 
-    // Commands from standard input, line by line; the end of the input leaves the server running.
+    // Commands from standard input, line by line; the end of the input leaves the server running. Started in
+    // the background of a shell, reading the terminal would stop the process: the read then fails instead,
+    // and the commands are off.
+    std::signal(SIGTTIN, SIG_IGN);
     QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
     QByteArray pending;
     QObject::connect(&input, &QSocketNotifier::activated, &app, [&] {

@@ -267,19 +267,19 @@ private Q_SLOTS:
         std::vector<uint32_t> many;
         for (uint32_t i = 0; i < 40; ++i) {
             config.accounts.push_back(
-                {1000 + i, "ACCOUNT-WITH-A-LONG-NAME-" + std::to_string(i), 1, 1.0, 0, 0});
+                {1000 + i, std::string("ACCOUNT-WITH-A-LONG-NAME-").append(std::to_string(i)), 1, 1.0, 0, 0});
             many.push_back(1000 + i);
         }
         config.users[0].accounts = many;
         for (uint32_t i = 0; i < 596; ++i) {
             InstrumentSpec s = config.instruments[0];
             s.id = 100 + i;
-            s.code = "X" + std::to_string(i);
+            s.code = std::string("X").append(std::to_string(i));
             config.instruments.push_back(s);
         }
         for (uint32_t i = 0; i < 130; ++i) {
             config.positions.push_back({1000, 100 + i, 0, 0, 1, 100.0, 10.0});
-            config.currencies.push_back({"C" + std::to_string(i), 10 + i, 1.0});
+            config.currencies.push_back({std::string("C").append(std::to_string(i)), 10 + i, 1.0});
         }
         restart(config);
         SimTestClient c;
