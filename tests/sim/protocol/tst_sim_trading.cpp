@@ -887,10 +887,11 @@ private Q_SLOTS:
         QVERIFY(c.expect(BAR_DATA_UPDATE, data.get()));
         QCOMPARE(int(data->ItemNumber), 0);
 
-        // Day bars: the three days of history and today.
+        // Day bars: the three days of history touch four days, or three when the simulator started in the
+        // first minute of a day.
         c.send(barRequest(47, 1, '5', 0, 0xFFFFFFFFu, 10, false));
         QVERIFY(c.expect(BAR_DATA_UPDATE, data.get()));
-        QCOMPARE(int(data->ItemNumber), 4);
+        QVERIFY(data->ItemNumber == 4 || data->ItemNumber == 3);
         QCOMPARE(data->Bars[0].Time % 86400, 0u);
 
         // A bar type that has no period, and an unknown instrument.
@@ -950,6 +951,7 @@ private Q_SLOTS:
         auto data = std::make_unique<BarData>();
         QVERIFY(c.expect(BAR_DATA_UPDATE, data.get()));
         QCOMPARE(data->Completed, char(1));
+        const uint32_t before = static_cast<uint32_t>(nowSeconds()) / 300 * 300;
         bob.send(newOrder(1, 21, 1, '1', '1', 0.0, 2, 8));
         QVERIFY(c.expect(BAR_DATA_UPDATE, data.get()));
         QCOMPARE(data->RequestID, 77u);
@@ -957,7 +959,8 @@ private Q_SLOTS:
         QCOMPARE(int(data->ItemNumber), 1);
         QCOMPARE(data->BarDataType, '1');
         QCOMPARE(data->Bars[0].Close, 101.0f); // bought at the ask
-        QCOMPARE(data->Bars[0].Time, static_cast<uint32_t>(nowSeconds()) / 300 * 300);
+        const uint32_t after = static_cast<uint32_t>(nowSeconds()) / 300 * 300;
+        QVERIFY(data->Bars[0].Time == before || data->Bars[0].Time == after); // the current 5-minute bar
         auto cancel = request<BarDataRequest>(BAR_DATA_CANCEL);
         cancel.BarType = '1';
         cancel.InstrumentID = 1;
