@@ -129,6 +129,19 @@ private Q_SLOTS:
         QCOMPARE(o.ExtraFlag, 'f');
     }
 
+    // A text ends at its first zero byte; the bytes a sender put after it are not kept.
+    void textEndsAtAnEmbeddedZero() {
+        Bytes b(9);
+        b.c(0, '5').c(1, '1').str(2, std::string("ab\0cd\xfe", 6));
+        Logoff r;
+        QVERIFY(decodeBytes(b.bytes(), r));
+        QCOMPARE(fieldText(r.Text), std::string_view("ab"));
+        for (std::size_t i = 2; i < sizeof r.Text; ++i) {
+            QCOMPARE(r.Text[i], '\0');
+        }
+        QCOMPARE(encodeToBytes(r).toHex(), Bytes(5).c(0, '5').c(1, '1').str(2, "ab").bytes().toHex());
+    }
+
     void stringRunningPastTheBodyLeavesItsFieldZero() {
         Bytes b(20);
         b.c(0, '5').c(1, '3').u8(2, 64).raw(3, "only seventeen..."); // says 64, carries 17
