@@ -1,7 +1,7 @@
 #pragma once
 // What the position book and the live-bar calculator need of the trade client's caches, as two small
 // interfaces. The trade client implements both (one findSecurity serves both bases); tests implement them
-// with plain maps, so neither piece needs a connection to be exercised.
+// with plain maps, so neither needs a connection to be exercised.
 //
 // Pointers returned here are owned by the implementer and stay valid for its lifetime (the trade client's
 // guarded maps never free a value before they are destroyed).
