@@ -1,0 +1,51 @@
+#pragma once
+// The live bar of one chart: folds the trades of one instrument into bars of one bar type while the chart
+// shows it, and merges those locally built bars into the bars the server sends back for an update request.
+// Used on the main thread only; no lock.
+
+#include "client/wire/InstrumentRecords.h"
+
+#include <cstdint>
+#include <vector>
+
+class MarketDataLookup;
+
+class BarDataCalculator {
+public:
+    // lookup gives the instrument's definition and merged quote to feedLatestTrade; it must outlive the
+    // calculator (in the program: the trade client).
+    BarDataCalculator(std::uint32_t instrumentID, char barType, const MarketDataLookup* lookup);
+
+    std::uint32_t instrumentID() const { return m_instrumentID; }
+    char barType() const { return m_barType; }
+
+    // Length of a bar in seconds: 60, 300, 900, 1800, 3600 or 86400 for '0' to '5'; 0 for any other type,
+    // for which no bar is ever built.
+    static std::uint32_t barPeriod(char barType);
+
+    // Folds the instrument's latest merged quote into the bars when it is a trade. False for another
+    // instrument, a missing definition or quote, an update that is no trade, a time of 0, or a trade that
+    // folded nothing.
+    bool feedLatestTrade(std::uint32_t instrumentID);
+    // Folds one trade; a price of (about) zero or a volume of 0 changes nothing. True when folded.
+    bool addTick(std::uint32_t time, float price, std::int32_t volume);
+    // Start of the bar that holds time t: a whole multiple of the period since 1970-01-01 00:00 UTC. For a
+    // type without a period, t itself.
+    std::uint32_t barStart(std::uint32_t t) const;
+
+    // Merges every source bar into the destination: a destination bar with the same start time (searched
+    // from the newest) takes the wider high and low and the source's close, keeping its open and volume;
+    // a source bar without one is appended.
+    static void mergeBars(std::vector<BarRecord>& destination, const std::vector<BarRecord>& source);
+
+    std::vector<BarRecord> getBars() const { return m_bars; }
+    // The newest bar; all zero when there is none.
+    BarRecord lastBar() const;
+    void clear() { m_bars.clear(); }
+
+private:
+    const std::uint32_t m_instrumentID;
+    const char m_barType;
+    const MarketDataLookup* m_lookup;
+    std::vector<BarRecord> m_bars; // oldest first
+};
