@@ -328,6 +328,7 @@ void TestTradeClient::tradeDateChangeAsksForRestart() {
     c.onConnected();
     LogonResponse second = makeLogonReply(78, kTradeDate + 1);
     second.PermissionFlags = kPermissionFlagTestAccount;
+    pumpEvents();
     r.clear();
     c.receive(second);
     pumpEvents();
