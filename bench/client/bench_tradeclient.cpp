@@ -86,7 +86,8 @@ private:
         }
         std::size_t sent = 0;
         while (sent < m_frames) {
-            const std::size_t batch = std::min<std::size_t>(256, (m_frames - sent + m_framesPerPattern - 1) / m_framesPerPattern);
+            const std::size_t batch =
+                std::min<std::size_t>(256, (m_frames - sent + m_framesPerPattern - 1) / m_framesPerPattern);
             const std::size_t bytes = batch * m_frame.size();
             std::size_t done = 0;
             while (done < bytes) {
@@ -124,7 +125,8 @@ std::vector<std::string> quoteBodies() {
         u.SecurityID = kInstrument;
         u.Time = 1'800'000'000;
         u.ChangeBits = (1u << kMdBitLastPx) | (1u << kMdBitLastVol) | (1u << kMdBitTotalVol) |
-                       (1u << (kMdBitFirstDepthPrice + kBestBidEntry)) | (1u << (kMdBitFirstDepthPrice + kBestAskEntry));
+                       (1u << (kMdBitFirstDepthPrice + kBestBidEntry)) |
+                       (1u << (kMdBitFirstDepthPrice + kBestAskEntry));
         u.LastPx = i == 0 ? 100.0f : 100.5f;
         u.LastVol = 1 + i;
         u.TotalVol = 1000 + i;
@@ -327,7 +329,11 @@ void BM_LogonToInitialised(benchmark::State& state) {
 
 BENCHMARK(BM_NettlewireRawFrames)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_MarketDataThroughClient)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_LogonToInitialised)->Args({10000, 5000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_LogonToInitialised)
+    ->Args({10000, 5000})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);

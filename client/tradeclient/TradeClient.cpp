@@ -116,9 +116,12 @@ void TradeClient::readSettings(IniSetting* settings) {
     if (settings == nullptr) {
         return;
     }
-    m_strategyEnabled = settings->getBool(QStringLiteral("StrategyConfig"), QStringLiteral("IsStrategyEnabled"), false);
-    m_pendingOrderInterval = settings->getInt(QStringLiteral("OrderConfig"), QStringLiteral("PendingOrderInterval"), 1);
-    m_pendingOrderTimeout = settings->getInt(QStringLiteral("OrderConfig"), QStringLiteral("PendingOrderTimeout"), 10);
+    m_strategyEnabled =
+        settings->getBool(QStringLiteral("StrategyConfig"), QStringLiteral("IsStrategyEnabled"), false);
+    m_pendingOrderInterval =
+        settings->getInt(QStringLiteral("OrderConfig"), QStringLiteral("PendingOrderInterval"), 1);
+    m_pendingOrderTimeout =
+        settings->getInt(QStringLiteral("OrderConfig"), QStringLiteral("PendingOrderTimeout"), 10);
 }
 
 std::string TradeClient::getUserName() const {
@@ -178,7 +181,7 @@ std::size_t TradeClient::pendingDefinitionCount() const {
 
 DataAdaptorCache* TradeClient::barAdaptors(char barType) {
     return barType >= '0' && barType < '0' + DataAdaptorCaches::kBarTypeCount ? &m_barAdaptors[barType - '0']
-                                                                               : nullptr;
+                                                                              : nullptr;
 }
 
 const SecurityDefinition* TradeClient::findSecurity(unsigned securityId) const {
@@ -266,8 +269,8 @@ void TradeClient::disconnect() {
 }
 
 bool TradeClient::recoverConnection() {
-    writeLog(LM_INFO, "Trade Client - Recover Connection - IP: %s, Port: %d, User: %s, Password: %s", m_host.c_str(),
-             static_cast<int>(m_port), getUserName().c_str(), "*****");
+    writeLog(LM_INFO, "Trade Client - Recover Connection - IP: %s, Port: %d, User: %s, Password: %s",
+             m_host.c_str(), static_cast<int>(m_port), getUserName().c_str(), "*****");
     if (isOnline()) {
         return true;
     }
@@ -292,7 +295,9 @@ void TradeClient::onConnected() {
     m_connected = true;
     m_connectedReceivers.post(ConnectedEvent());
     if (m_reconnecting) {
-        writeLog(LM_INFO, "Trade Client - Succeeded to recover the network connection, try to login to the server now ...");
+        writeLog(
+            LM_INFO,
+            "Trade Client - Succeeded to recover the network connection, try to login to the server now ...");
         if (!relogon()) {
             writeLog(LM_INFO, "Trade Client - Failed to login to the server");
             postNetworkIssue(0);
@@ -375,7 +380,8 @@ void TradeClient::onChallenge(const Challenge& challenge) {
     Challenge answer;
     zeroRecord(answer);
     answer.MsgType = CHALLENGE_RESPONSE;
-    setFieldText(answer.ChallengeText, challengeAnswerDigest(digest, std::string(fieldText(challenge.ChallengeText))));
+    setFieldText(answer.ChallengeText,
+                 challengeAnswerDigest(digest, std::string(fieldText(challenge.ChallengeText))));
     send(answer);
 }
 

@@ -237,14 +237,15 @@ public:
     bool sendOrderMessage(Order* message, bool send);
     void persist(const Order& order);
     void persist(const SecurityDefinition& definition);
-    void postLogicalPosition(std::uint32_t accountID, std::uint32_t strategyID, std::uint32_t instrumentID) override;
+    void postLogicalPosition(std::uint32_t accountID, std::uint32_t strategyID,
+                             std::uint32_t instrumentID) override;
     int handle_timeout(const ACE_Time_Value& currentTime, const void* act = nullptr) override;
 
     // ---- market data, bars and ticks -----------------------------------------------------------------
     bool subscribeMarketData(int instrumentId, bool subscribe);
-    bool requestBarData(char barType, int instrumentId, bool update, char requestType, std::uint32_t requestId,
-                        std::uint32_t start, std::uint32_t end, std::uint16_t count, bool ascending,
-                        bool subscribe);
+    bool requestBarData(char barType, int instrumentId, bool update, char requestType,
+                        std::uint32_t requestId, std::uint32_t start, std::uint32_t end, std::uint16_t count,
+                        bool ascending, bool subscribe);
     bool cancelBarData(int instrumentId, char barType);
     bool requestTickData(int instrumentId, bool sort, std::uint16_t count, char requestType,
                          std::uint32_t requestId, std::uint32_t start, std::uint32_t end);
@@ -300,7 +301,9 @@ public:
     std::size_t pendingDefinitionCount() const;
     std::size_t storedOrderMessageCount() const { return m_storedOrderMessages.size(); }
     std::size_t cachedDefinitionCount() const { return m_cachedDefinitions.size(); }
-    const std::map<std::uint32_t, SecurityDefinition>& cachedDefinitions() const { return m_cachedDefinitions; }
+    const std::map<std::uint32_t, SecurityDefinition>& cachedDefinitions() const {
+        return m_cachedDefinitions;
+    }
     const std::vector<Order>& storedOrderMessages() const { return m_storedOrderMessages; }
 
     // The bar-series cache of bar type '0' to '7' (null otherwise) and the tick-series cache, kept here

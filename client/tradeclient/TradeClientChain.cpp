@@ -37,7 +37,8 @@ bool TradeClient::requestCurrencies() {
     CurrencyRequest request;
     zeroRecord(request);
     request.MsgType = CURRENCY_REQUEST;
-    request.Date = static_cast<std::uint32_t>(QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch());
+    request.Date =
+        static_cast<std::uint32_t>(QDateTime(QDate::currentDate(), QTime(0, 0)).toSecsSinceEpoch());
     return send(request);
 }
 
@@ -65,14 +66,16 @@ bool TradeClient::requestSecurityList() {
 }
 
 bool TradeClient::requestSecurityDefinitions(const std::set<std::uint32_t>& ids) {
-    writeLog(LM_INFO, "Trade Client - Request the latest securities - Count: %d", static_cast<int>(ids.size()));
+    writeLog(LM_INFO, "Trade Client - Request the latest securities - Count: %d",
+             static_cast<int>(ids.size()));
     // The request record is some 2 kB: kept off the event thread's stack.
     auto request = std::make_unique<SecurityDefinitionRequest>();
     zeroRecord(*request);
     request->MsgType = SECURITY_DEFINITION_REQUEST;
     for (const std::uint32_t id : ids) {
         if (request->Count == kIdsPerDefinitionRequest) {
-            writeLog(LM_INFO, "Trade Client - Send Security Request - Size: %d", static_cast<int>(request->Count));
+            writeLog(LM_INFO, "Trade Client - Send Security Request - Size: %d",
+                     static_cast<int>(request->Count));
             if (!send(*request)) {
                 return false;
             }
@@ -81,7 +84,8 @@ bool TradeClient::requestSecurityDefinitions(const std::set<std::uint32_t>& ids)
         request->SecurityIDs[request->Count++] = id;
     }
     if (request->Count != 0) {
-        writeLog(LM_INFO, "Trade Client - Send Security Request - Size: %d", static_cast<int>(request->Count));
+        writeLog(LM_INFO, "Trade Client - Send Security Request - Size: %d",
+                 static_cast<int>(request->Count));
         return send(*request);
     }
     return true;
@@ -136,7 +140,8 @@ void TradeClient::onAccountList(const AccountList& list) {
 }
 
 void TradeClient::onCurrencyUpdate(const CurrencyUpdate& update) {
-    writeLog(LM_INFO, "Trade Client - Currency Update - MsgType: %c, TradeDate: %d, ItemNumber: %d, Completed: %d",
+    writeLog(LM_INFO,
+             "Trade Client - Currency Update - MsgType: %c, TradeDate: %d, ItemNumber: %d, Completed: %d",
              update.MsgType, static_cast<int>(update.TradeDate), static_cast<int>(update.ItemNumber),
              static_cast<int>(update.Completed));
     const int count = std::min<int>(update.ItemNumber, kMaxCurrencies);
@@ -170,7 +175,8 @@ bool TradeClient::requestNextPositions() {
 }
 
 void TradeClient::onPositionReport(const PositionReport& report) {
-    writeLog(LM_INFO, "Trade Client - Position Report - MsgType: %c, TradeDate: %d, ItemNumber: %d, Completed: %d",
+    writeLog(LM_INFO,
+             "Trade Client - Position Report - MsgType: %c, TradeDate: %d, ItemNumber: %d, Completed: %d",
              report.MsgType, static_cast<int>(report.TradeDate), static_cast<int>(report.ItemNumber),
              static_cast<int>(report.Completed));
     const int count = std::min<int>(report.ItemNumber, kMaxPositions);
@@ -180,8 +186,8 @@ void TradeClient::onPositionReport(const PositionReport& report) {
                  "Trade Client - Position - TradeDate: %d, PositionType: %c, AccountID: %d, StrategyID: %d, "
                  "Security: %d, NetPos: %d, Margin: %f, AvgPrice: %f",
                  static_cast<int>(report.TradeDate), item.PositionType, static_cast<int>(item.AccountID),
-                 static_cast<int>(item.StrategyID), static_cast<int>(item.Security), static_cast<int>(item.NetPos),
-                 item.Margin, item.AvgPrice);
+                 static_cast<int>(item.StrategyID), static_cast<int>(item.Security),
+                 static_cast<int>(item.NetPos), item.Margin, item.AvgPrice);
     }
     m_positionReports.push_back(report);
     if (report.Completed != 1) {
@@ -205,14 +211,16 @@ void TradeClient::onPositionReport(const PositionReport& report) {
 }
 
 void TradeClient::onSecurityList(const SecurityList& list) {
-    writeLog(LM_INFO, "Trade Client - Security List - MsgType: %c, RequestID: %d, TradeDate: %d, ItemNumber: %d",
+    writeLog(LM_INFO,
+             "Trade Client - Security List - MsgType: %c, RequestID: %d, TradeDate: %d, ItemNumber: %d",
              list.MsgType, static_cast<int>(list.RequestID), static_cast<int>(list.TradeDate),
              static_cast<int>(list.ItemNumber));
     const int count = std::min<int>(list.ItemNumber, kMaxSecurityListItems);
     for (int i = 0; i < count; ++i) {
         const SecurityListItem& item = list.Securities[i];
         if (item.VersionNumber == 0) {
-            writeLog(LM_INFO, "Trade Client - Security List - the security %d will be removed on next startup.",
+            writeLog(LM_INFO,
+                     "Trade Client - Security List - the security %d will be removed on next startup.",
                      static_cast<int>(item.SecurityID));
             continue;
         }
@@ -224,7 +232,8 @@ void TradeClient::onSecurityList(const SecurityList& list) {
 }
 
 void TradeClient::onSecurityListFinish() {
-    writeLog(LM_INFO, "Trade Client - Security List Finish - Start comparing and updating security definition ...");
+    writeLog(LM_INFO,
+             "Trade Client - Security List Finish - Start comparing and updating security definition ...");
     std::vector<std::uint32_t> deleted;
     for (auto it = m_cachedDefinitions.begin(); it != m_cachedDefinitions.end();) {
         const std::uint32_t id = it->first;
@@ -251,7 +260,8 @@ void TradeClient::onSecurityListFinish() {
         if (db.createConnection()) {
             for (const SqlStatement& statement : deleteInstrumentsByIdSql(deleted)) {
                 if (!db.executeNonQuery(statement)) {
-                    writeLog(LM_ERROR, "Trade Client - failed to delete securities from client database by sql - %s",
+                    writeLog(LM_ERROR,
+                             "Trade Client - failed to delete securities from client database by sql - %s",
                              statement.sql.toStdString().c_str());
                 }
             }
@@ -266,16 +276,18 @@ void TradeClient::onSecurityListFinish() {
 }
 
 void TradeClient::onSecurityDefinition(const SecurityDefinition& definition, bool live) {
-    writeLog(LM_INFO,
-             "Trade Client - Security Definition - ID: %d, Type: %c, Exchange: %s, Instrument: %s, OrderTypeMask: "
-             "%u, ExpiredDate: %d",
-             static_cast<int>(definition.SecurityID), definition.SecurityType,
-             std::string(fieldText(definition.SecurityExchange)).c_str(),
-             std::string(fieldText(definition.InstrumentCode)).c_str(), definition.OrdTypeMask,
-             static_cast<int>(definition.ExpireDate));
+    writeLog(
+        LM_INFO,
+        "Trade Client - Security Definition - ID: %d, Type: %c, Exchange: %s, Instrument: %s, OrderTypeMask: "
+        "%u, ExpiredDate: %d",
+        static_cast<int>(definition.SecurityID), definition.SecurityType,
+        std::string(fieldText(definition.SecurityExchange)).c_str(),
+        std::string(fieldText(definition.InstrumentCode)).c_str(), definition.OrdTypeMask,
+        static_cast<int>(definition.ExpireDate));
     logSecurityDefinition(definition);
     if (m_securities.find(definition.SecurityID) != nullptr) {
-        writeLog(LM_ERROR, "Trade Client - Security Definition - The same security definition already exists");
+        writeLog(LM_ERROR,
+                 "Trade Client - Security Definition - The same security definition already exists");
         return;
     }
     if (live) {
@@ -309,11 +321,12 @@ void TradeClient::checkDefinitionTimeout(std::uint64_t now) {
 }
 
 void TradeClient::onRequestCompletion(const RequestCompletion& completion) {
-    writeLog(LM_INFO,
-             "Trade Client - Request Completion - MsgType: %c, ReqMsgType: %c, RequestID: %d, ReferenceID: %d, "
-             "ReferenceData: %s",
-             completion.MsgType, completion.ReqMsgType, static_cast<int>(completion.RequestID),
-             static_cast<int>(completion.ReferenceID), std::string(fieldText(completion.ReferenceData)).c_str());
+    writeLog(
+        LM_INFO,
+        "Trade Client - Request Completion - MsgType: %c, ReqMsgType: %c, RequestID: %d, ReferenceID: %d, "
+        "ReferenceData: %s",
+        completion.MsgType, completion.ReqMsgType, static_cast<int>(completion.RequestID),
+        static_cast<int>(completion.ReferenceID), std::string(fieldText(completion.ReferenceData)).c_str());
     if (m_pendingRequests.find(completion.RequestID) != MESSAGE_SYNC_REQUEST) {
         // Not one of ours: it must not finish the start-up while synchronisations are still under way or
         // before any was sent.
@@ -428,11 +441,13 @@ void TradeClient::dispatchOrderMessages() {
                 break;
             }
             if (progress && (i + 1) % kProgressStep == 0) {
-                m_orderProgressReceivers.post(OrderMessageProgressEvent(static_cast<int>(i + 1), static_cast<int>(n)));
+                m_orderProgressReceivers.post(
+                    OrderMessageProgressEvent(static_cast<int>(i + 1), static_cast<int>(n)));
             }
         }
         if (progress && n % kProgressStep != 0) {
-            m_orderProgressReceivers.post(OrderMessageProgressEvent(static_cast<int>(n), static_cast<int>(n)));
+            m_orderProgressReceivers.post(
+                OrderMessageProgressEvent(static_cast<int>(n), static_cast<int>(n)));
         }
     }
     m_orderReceivers.post(OrderReplayFinishEvent());

@@ -11,7 +11,8 @@ namespace {
 
 // Decodes the body into a zeroed local record (a body shorter than the record leaves the rest zero) and
 // calls the handler with it.
-template <class Record, class Handler> void decodeAndHandle(const char* body, unsigned length, Handler handler) {
+template <class Record, class Handler>
+void decodeAndHandle(const char* body, unsigned length, Handler handler) {
     Record record;
     decodeMessage(body, length, record);
     handler(record);
@@ -30,7 +31,8 @@ void TradeClient::onReceived(const char* body, unsigned length) {
         ++depth;
         try {
             const auto type = static_cast<unsigned char>(body[0]);
-            if (static_cast<unsigned char>(type - kLowestInboundMsgType) <= kHighestInboundMsgType - kLowestInboundMsgType &&
+            if (static_cast<unsigned char>(type - kLowestInboundMsgType) <=
+                    kHighestInboundMsgType - kLowestInboundMsgType &&
                 isInboundMsgType(static_cast<char>(type))) {
                 switch (static_cast<char>(type)) {
                 case USER_ACCOUNT_RELATION_UPDATE:
@@ -41,7 +43,8 @@ void TradeClient::onReceived(const char* body, unsigned length) {
                     decodeAndHandle<TickData>(body, length, [this](const auto& r) { onTickData(r); });
                     break;
                 case LIQUIDITY_UPDATE:
-                    decodeAndHandle<LiquidityUpdate>(body, length, [this](const auto& r) { onLiquidityUpdate(r); });
+                    decodeAndHandle<LiquidityUpdate>(body, length,
+                                                     [this](const auto& r) { onLiquidityUpdate(r); });
                     break;
                 case CHALLENGE:
                     decodeAndHandle<Challenge>(body, length, [this](const auto& r) { onChallenge(r); });
@@ -55,7 +58,8 @@ void TradeClient::onReceived(const char* body, unsigned length) {
                                                        [this](const auto& r) { onRequestCompletion(r); });
                     break;
                 case BUSINESS_REJECT:
-                    decodeAndHandle<BusinessReject>(body, length, [this](const auto& r) { onBusinessReject(r); });
+                    decodeAndHandle<BusinessReject>(body, length,
+                                                    [this](const auto& r) { onBusinessReject(r); });
                     break;
                 case LOGOFF:
                     decodeAndHandle<Logoff>(body, length, [this](const auto& r) { onLogoff(r); });
@@ -82,13 +86,16 @@ void TradeClient::onReceived(const char* body, unsigned length) {
                     decodeAndHandle<BarData>(body, length, [this](const auto& r) { onBarData(r); });
                     break;
                 case LOGON:
-                    decodeAndHandle<LogonResponse>(body, length, [this](const auto& r) { onLogonResponse(r); });
+                    decodeAndHandle<LogonResponse>(body, length,
+                                                   [this](const auto& r) { onLogonResponse(r); });
                     break;
                 case POSITION_REPORT:
-                    decodeAndHandle<PositionReport>(body, length, [this](const auto& r) { onPositionReport(r); });
+                    decodeAndHandle<PositionReport>(body, length,
+                                                    [this](const auto& r) { onPositionReport(r); });
                     break;
                 case CURRENCY_UPDATE:
-                    decodeAndHandle<CurrencyUpdate>(body, length, [this](const auto& r) { onCurrencyUpdate(r); });
+                    decodeAndHandle<CurrencyUpdate>(body, length,
+                                                    [this](const auto& r) { onCurrencyUpdate(r); });
                     break;
                 case MARKET_DATA_SNAPSHOT_FULL_UPDATE:
                 case MARKET_DATA_INCREMENTAL_REFRESH:
@@ -106,14 +113,15 @@ void TradeClient::onReceived(const char* body, unsigned length) {
                     decodeAndHandle<AccountList>(body, length, [this](const auto& r) { onAccountList(r); });
                     break;
                 case SECURITY_DEFINITION:
-                    decodeAndHandle<SecurityDefinition>(body, length,
-                                                        [this](const auto& r) { onSecurityDefinition(r, true); });
+                    decodeAndHandle<SecurityDefinition>(
+                        body, length, [this](const auto& r) { onSecurityDefinition(r, true); });
                     break;
                 case SECURITY_LIST:
                     decodeAndHandle<SecurityList>(body, length, [this](const auto& r) { onSecurityList(r); });
                     break;
                 case POSITION_UPDATE:
-                    decodeAndHandle<PositionUpdate>(body, length, [this](const auto& r) { onPositionUpdate(r); });
+                    decodeAndHandle<PositionUpdate>(body, length,
+                                                    [this](const auto& r) { onPositionUpdate(r); });
                     break;
                 default:
                     break;

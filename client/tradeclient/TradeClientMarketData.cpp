@@ -59,8 +59,10 @@ bool TradeClient::changeSubscription(std::uint32_t instrumentId, bool subscribe)
             result = sendMarketDataRequest(instrumentId, false);
         }
     }
-    writeLog(LM_INFO, "Trade Client - Subscribe market data for instrument: %d, ref count: %d, send: %s - (subscribe: %s)",
-             static_cast<int>(instrumentId), count, boolText(sent), boolText(subscribe));
+    writeLog(
+        LM_INFO,
+        "Trade Client - Subscribe market data for instrument: %d, ref count: %d, send: %s - (subscribe: %s)",
+        static_cast<int>(instrumentId), count, boolText(sent), boolText(subscribe));
     return sent ? result : true;
 }
 
@@ -136,7 +138,8 @@ void TradeClient::feedTick(std::uint32_t instrumentId, const TickRecord& tick) {
 void TradeClient::revalueLogicalPositions(std::uint32_t instrumentId, double lastPx) {
     const std::string suffix = "-" + std::to_string(instrumentId);
     for (const auto& [key, position] : m_logicalPositions.allPositions()) {
-        if (key.size() < suffix.size() || key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        if (key.size() < suffix.size() ||
+            key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0) {
             continue;
         }
         position->updateLastPrice(lastPx, false);
@@ -147,8 +150,8 @@ void TradeClient::revalueLogicalPositions(std::uint32_t instrumentId, double las
 // ---- bars and ticks ----------------------------------------------------------------------------------
 
 bool TradeClient::requestBarData(char barType, int instrumentId, bool update, char requestType,
-                                 std::uint32_t requestId, std::uint32_t start, std::uint32_t end, std::uint16_t count,
-                                 bool ascending, bool subscribe) {
+                                 std::uint32_t requestId, std::uint32_t start, std::uint32_t end,
+                                 std::uint16_t count, bool ascending, bool subscribe) {
     BarDataRequest request;
     zeroRecord(request);
     request.MsgType = BAR_DATA_REQUEST;
@@ -209,7 +212,8 @@ bool TradeClient::requestTickData(int instrumentId, bool sort, std::uint16_t cou
 
 void TradeClient::onBarData(const BarData& data) {
     writeLog(LM_INFO,
-             "Trade Client - Bar Data - MsgType: %c, RequestID: %d, Instrument: %d, BarDataType: %c, ItemNumber: %d, "
+             "Trade Client - Bar Data - MsgType: %c, RequestID: %d, Instrument: %d, BarDataType: %c, "
+             "ItemNumber: %d, "
              "Completed: %d",
              data.MsgType, static_cast<int>(data.RequestID), static_cast<int>(data.Instrument),
              data.BarDataType ? data.BarDataType : ' ', static_cast<int>(data.ItemNumber),
@@ -229,7 +233,8 @@ void TradeClient::onBarData(const BarData& data) {
 
 void TradeClient::onTickData(const TickData& data) {
     writeLog(data.Completed == 100 ? LM_DEBUG : LM_INFO,
-             "Trade Client - Tick Data - MsgType: %c, RequestID: %d, Instrument: %d, ItemNumber: %d, Completed: %d",
+             "Trade Client - Tick Data - MsgType: %c, RequestID: %d, Instrument: %d, ItemNumber: %d, "
+             "Completed: %d",
              data.MsgType, static_cast<int>(data.RequestID), static_cast<int>(data.Instrument),
              static_cast<int>(data.ItemNumber), static_cast<int>(data.Completed));
     if (m_securities.find(data.Instrument) == nullptr) {
@@ -241,15 +246,16 @@ void TradeClient::onTickData(const TickData& data) {
 }
 
 void TradeClient::onBarSummary(const BarSummary& summary) {
-    writeLog(LM_DEBUG, "Trade Client - Bar Summary - MsgType: %c, ChangeBits: %d, SecurityID: %d", summary.MsgType,
-             static_cast<int>(summary.ChangeBits), static_cast<int>(summary.SecurityID));
+    writeLog(LM_DEBUG, "Trade Client - Bar Summary - MsgType: %c, ChangeBits: %d, SecurityID: %d",
+             summary.MsgType, static_cast<int>(summary.ChangeBits), static_cast<int>(summary.SecurityID));
     m_barDataReceivers.post(BarSummaryUpdateEvent(summary));
 }
 
 // ---- account and position updates --------------------------------------------------------------------
 
 void TradeClient::onLiquidityUpdate(const LiquidityUpdate& update) {
-    writeLog(LM_DEBUG, "Trade Client - Liquidity Update - MsgType: %c, AccountID: %d, CurrencyID: %d, SODLiquidity: %f",
+    writeLog(LM_DEBUG,
+             "Trade Client - Liquidity Update - MsgType: %c, AccountID: %d, CurrencyID: %d, SODLiquidity: %f",
              update.MsgType, static_cast<int>(update.AccountID), static_cast<int>(update.CurrencyID),
              update.SODLiquidity);
     if (AccountRecord* account = m_accounts.find(update.AccountID)) {
@@ -265,23 +271,27 @@ void TradeClient::onCnLiquidityUpdate(const LiquidityUpdate& update) {
 }
 
 void TradeClient::onPositionUpdate(const PositionUpdate& update) {
-    writeLog(LM_INFO,
-             "Trade Client - Position Update - MsgType: %c, ResultFlag: %c, PositionType: %c, HedgeFlag: %c, UserID: "
-             "%u, AccountID: %u, RequestID: %u, InstrumentID: %u, ExchangeAccount = %s, Qty: %d, TodayQty: %d, "
-             "YesterdayQty: %d, AvaiableQty: %d, AvgPrice: %f, Margin: %f, RealizedProfit: %f, UnrealizedProfit: %f",
-             update.MsgType, update.ResultFlag ? update.ResultFlag : ' ',
-             update.PositionType ? update.PositionType : ' ', update.HedgeFlag ? update.HedgeFlag : ' ',
-             update.UserID, update.AccountID, update.RequestID, update.InstrumentID,
-             std::string(fieldText(update.ExchangeAccount)).c_str(), static_cast<int>(update.Qty),
-             static_cast<int>(update.TodayQty), static_cast<int>(update.YesterdayQty),
-             static_cast<int>(update.AvaiableQty), update.AvgPrice, update.Margin, update.RealizedProfit,
-             update.UnrealizedProfit);
+    writeLog(
+        LM_INFO,
+        "Trade Client - Position Update - MsgType: %c, ResultFlag: %c, PositionType: %c, HedgeFlag: %c, "
+        "UserID: "
+        "%u, AccountID: %u, RequestID: %u, InstrumentID: %u, ExchangeAccount = %s, Qty: %d, TodayQty: %d, "
+        "YesterdayQty: %d, AvaiableQty: %d, AvgPrice: %f, Margin: %f, RealizedProfit: %f, UnrealizedProfit: "
+        "%f",
+        update.MsgType, update.ResultFlag ? update.ResultFlag : ' ',
+        update.PositionType ? update.PositionType : ' ', update.HedgeFlag ? update.HedgeFlag : ' ',
+        update.UserID, update.AccountID, update.RequestID, update.InstrumentID,
+        std::string(fieldText(update.ExchangeAccount)).c_str(), static_cast<int>(update.Qty),
+        static_cast<int>(update.TodayQty), static_cast<int>(update.YesterdayQty),
+        static_cast<int>(update.AvaiableQty), update.AvgPrice, update.Margin, update.RealizedProfit,
+        update.UnrealizedProfit);
     m_cnPositionReceivers.post(CnPositionReportEvent(update));
 }
 
 void TradeClient::onUserAccountRelationUpdate(const UserAccountRelationUpdate& update) {
     writeLog(LM_INFO,
-             "Trade Client - User Account Relation Update - MsgType: %c, UpdateType: %c, RequestID: %d, UserID: %d, "
+             "Trade Client - User Account Relation Update - MsgType: %c, UpdateType: %c, RequestID: %d, "
+             "UserID: %d, "
              "AccountID: %d",
              update.MsgType, update.UpdateType ? update.UpdateType : ' ', static_cast<int>(update.RequestID),
              static_cast<int>(update.UserID), static_cast<int>(update.AccountID));

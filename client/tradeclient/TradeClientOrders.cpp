@@ -125,7 +125,8 @@ void TradeClient::onExecutionReport(Order* report, bool live) {
     case '0':
     case '8': {
         if (report->ExecType == '0' && book->lastMessage(report->OrderID).OrderID == report->OrderID) {
-            writeLog(LM_ERROR, "Trade Client - Execution Report - duplicate NEW message found on the order: %u",
+            writeLog(LM_ERROR,
+                     "Trade Client - Execution Report - duplicate NEW message found on the order: %u",
                      report->OrderID);
             return;
         }
@@ -188,7 +189,8 @@ void TradeClient::onExecutionReport(Order* report, bool live) {
 }
 
 void TradeClient::onOrderCancelReject(Order* reject, bool live) {
-    writeLog(LM_INFO, "Trade Client - Cancel operation was rejected by exchange - Order ID: %d, Client Order ID: %d",
+    writeLog(LM_INFO,
+             "Trade Client - Cancel operation was rejected by exchange - Order ID: %d, Client Order ID: %d",
              static_cast<int>(reject->OrderID), static_cast<int>(reject->ClOrdID));
     Order copy = *reject;
     copy.ExecType = '8';
@@ -234,7 +236,8 @@ void TradeClient::onBusinessReject(const BusinessReject& reject) {
     m_businessRejectReceivers.post(BusinessRejectEvent(reject));
 }
 
-void TradeClient::postLogicalPosition(std::uint32_t accountID, std::uint32_t strategyID, std::uint32_t instrumentID) {
+void TradeClient::postLogicalPosition(std::uint32_t accountID, std::uint32_t strategyID,
+                                      std::uint32_t instrumentID) {
     if (!m_initialised) {
         return;
     }
@@ -263,7 +266,8 @@ int TradeClient::handle_timeout(const ACE_Time_Value&, const void*) {
 // resend, so the next resend follows one time-out later however long it had been waiting. A stamp ahead of
 // the clock (the clock was set back) is pulled back to now instead of counting as due.
 void TradeClient::resendPending(PendingOrderMap& map, const char* kind, bool byClOrdID, std::uint64_t now) {
-    const std::uint64_t timeout = m_pendingOrderTimeout > 0 ? static_cast<std::uint64_t>(m_pendingOrderTimeout) : 0;
+    const std::uint64_t timeout =
+        m_pendingOrderTimeout > 0 ? static_cast<std::uint64_t>(m_pendingOrderTimeout) : 0;
     map.forEach([&](std::uint32_t, Order& order) {
         if (order.TransactTime > now) {
             order.TransactTime = now;

@@ -115,8 +115,9 @@ bool TradeClient::loadTodayOrders() {
     }
     const int tradeDate = m_tradeDate.load();
     if (!db.executeNonQuery(deleteMessagesOfOtherDaysSql(tradeDate))) {
-        const QString when = QDateTime::fromSecsSinceEpoch(static_cast<qint64>(static_cast<unsigned>(tradeDate)))
-                                 .toString(Qt::ISODate);
+        const QString when =
+            QDateTime::fromSecsSinceEpoch(static_cast<qint64>(static_cast<unsigned>(tradeDate)))
+                .toString(Qt::ISODate);
         writeLog(LM_ERROR, "Trade Client - Failed to clear order messages by trade date %d or %s", tradeDate,
                  when.toStdString().c_str());
         return !m_storedOrderMessages.empty();
@@ -125,20 +126,21 @@ bool TradeClient::loadTodayOrders() {
     const SqlStatement statement = selectAccountMessagesSql(accounts);
     QSqlQuery query;
     if (!db.executeQuery(query, statement)) {
-        writeLog(LM_ERROR, "Trade Client - failed to execute sql <%s> on %s.", statement.sql.toStdString().c_str(),
-                 db.databaseFile().toStdString().c_str());
+        writeLog(LM_ERROR, "Trade Client - failed to execute sql <%s> on %s.",
+                 statement.sql.toStdString().c_str(), db.databaseFile().toStdString().c_str());
         return !m_storedOrderMessages.empty();
     }
     const QSqlRecord columns = query.record();
     const auto column = [&columns](const char* name) { return columns.indexOf(QLatin1String(name)); };
     const int cMsgID = column("MsgID"), cUserID = column("UserID"), cOrderID = column("OrderID"),
-              cClOrdID = column("ClOrdID"), cOrigClOrdID = column("OrigClOrdID"), cAccountID = column("AccountID"),
-              cExchangeID = column("ExchangeID"), cStrategyID = column("StrategyID"),
-              cInstrumentID = column("InstrumentID"), cMsgType = column("MsgType"), cExecType = column("ExecType"),
-              cOrdStatus = column("OrdStatus"), cSide = column("Side"), cOrdType = column("OrdType"),
-              cTimeInForce = column("TimeInForce"), cOrdRejReason = column("OrdRejReason"), cPrice = column("Price"),
-              cPrice2 = column("Price2"), cLastPx = column("LastPx"), cAvgPx = column("AvgPx"),
-              cFees = column("Fees"), cMargin = column("Margin"), cLastShares = column("LastShares"),
+              cClOrdID = column("ClOrdID"), cOrigClOrdID = column("OrigClOrdID"),
+              cAccountID = column("AccountID"), cExchangeID = column("ExchangeID"),
+              cStrategyID = column("StrategyID"), cInstrumentID = column("InstrumentID"),
+              cMsgType = column("MsgType"), cExecType = column("ExecType"), cOrdStatus = column("OrdStatus"),
+              cSide = column("Side"), cOrdType = column("OrdType"), cTimeInForce = column("TimeInForce"),
+              cOrdRejReason = column("OrdRejReason"), cPrice = column("Price"), cPrice2 = column("Price2"),
+              cLastPx = column("LastPx"), cAvgPx = column("AvgPx"), cFees = column("Fees"),
+              cMargin = column("Margin"), cLastShares = column("LastShares"),
               cLeavesQty = column("LeavesQty"), cOrderQty = column("OrderQty"), cCumQty = column("CumQty"),
               cMinQty = column("MinQty"), cOrderInfoMask = column("OrderInfoMask"),
               cExpireDate = column("ExpireDate"), cTransactTime = column("TransactTime"),
@@ -186,7 +188,8 @@ bool TradeClient::loadTodayOrders() {
         for (int i = 0; i < kReserveFieldCount && cReserve1 >= 0; ++i) {
             const QByteArray bytes = query.value(cReserve1 + i).toString().toUtf8();
             char* field = orderReserveField(o, i);
-            const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), kReserveFieldLength);
+            const std::size_t n =
+                std::min<std::size_t>(static_cast<std::size_t>(bytes.size()), kReserveFieldLength);
             std::memcpy(field, bytes.constData(), n);
         }
         const std::string text = fromBase64String(query.value(cText).toString().toStdString());
@@ -207,7 +210,8 @@ std::set<std::string> TradeClient::loadTagList() {
     const QString sql = QStringLiteral("select Name from tag_list order by Name asc");
     QSqlQuery query;
     if (!db.executeQuery(query, sql)) {
-        writeLog(LM_ERROR, "Trade Client - Failed to execute the tag list load sql <%s>", sql.toStdString().c_str());
+        writeLog(LM_ERROR, "Trade Client - Failed to execute the tag list load sql <%s>",
+                 sql.toStdString().c_str());
         return tags;
     }
     while (query.next()) {
@@ -234,7 +238,8 @@ void TradeClient::loadBaseCurrency() {
     QSqlQuery query;
     if (!db.executeQuery(query, QStringLiteral("select BaseCurrency from users where Name = ?"),
                          QVariantList{QString::fromStdString(getUserName())})) {
-        writeLog(LM_INFO, "Trade Client - Failed to load the base currency of the user %s", getUserName().c_str());
+        writeLog(LM_INFO, "Trade Client - Failed to load the base currency of the user %s",
+                 getUserName().c_str());
         return;
     }
     if (query.next()) {
@@ -268,8 +273,9 @@ void TradeClient::saveBaseCurrency() {
         return;
     }
     const std::string code(fieldText(m_baseCurrency.Code));
-    if (!db.executeNonQuery(QStringLiteral("update users set BaseCurrency = ? where Name = ?"),
-                            QVariantList{QString::fromStdString(code), QString::fromStdString(getUserName())})) {
+    if (!db.executeNonQuery(
+            QStringLiteral("update users set BaseCurrency = ? where Name = ?"),
+            QVariantList{QString::fromStdString(code), QString::fromStdString(getUserName())})) {
         writeLog(LM_INFO, "Trade Client - Failed to save the base currency %s on the user %s", code.c_str(),
                  getUserName().c_str());
     }

@@ -103,14 +103,14 @@ inline void pumpEvents() {
 // Registers the recorder on every receiver list of the client.
 inline void listenToAll(TradeClient& c, EventRecorder& r) {
     EventReceiverList* lists[] = {
-        &c.m_connectedReceivers,       &c.m_disconnectedReceivers,   &c.m_logonReceivers,
-        &c.m_logoffReceivers,          &c.m_businessRejectReceivers, &c.m_securityReceivers,
-        &c.m_marketDataReceivers,      &c.m_orderReceivers,          &c.m_orderProgressReceivers,
-        &c.m_localRejectReceivers,     &c.m_barDataReceivers,        &c.m_tickDataReceivers,
-        &c.m_networkIssueReceivers,    &c.m_networkOKReceivers,      &c.m_logicalPositionReceivers,
-        &c.m_currencyReceivers,        &c.m_accountDataReceivers,    &c.m_accountDataFinishReceivers,
-        &c.m_userOrderReceivers,       &c.m_liquidityReceivers,      &c.m_accountRelationReceivers,
-        &c.m_passwordChangeReceivers,  &c.m_restartAppReceivers,     &c.m_cnPositionReceivers};
+        &c.m_connectedReceivers,      &c.m_disconnectedReceivers,   &c.m_logonReceivers,
+        &c.m_logoffReceivers,         &c.m_businessRejectReceivers, &c.m_securityReceivers,
+        &c.m_marketDataReceivers,     &c.m_orderReceivers,          &c.m_orderProgressReceivers,
+        &c.m_localRejectReceivers,    &c.m_barDataReceivers,        &c.m_tickDataReceivers,
+        &c.m_networkIssueReceivers,   &c.m_networkOKReceivers,      &c.m_logicalPositionReceivers,
+        &c.m_currencyReceivers,       &c.m_accountDataReceivers,    &c.m_accountDataFinishReceivers,
+        &c.m_userOrderReceivers,      &c.m_liquidityReceivers,      &c.m_accountRelationReceivers,
+        &c.m_passwordChangeReceivers, &c.m_restartAppReceivers,     &c.m_cnPositionReceivers};
     for (EventReceiverList* list : lists) {
         list->add(&r);
     }

@@ -707,14 +707,22 @@ void TestTradeClient::nothingResentOffline() {
 void TestTradeClient::endedOrderStopsResend_data() {
     QTest::addColumn<QString>("pending"); // "amend", "cancel" or "new"
     QTest::addColumn<QString>("ending");
-    QTest::newRow("amend, then filled") << "amend" << "filled";
-    QTest::newRow("amend, then canceled") << "amend" << "canceled";
-    QTest::newRow("amend, then expired") << "amend" << "expired";
-    QTest::newRow("cancel, then filled") << "cancel" << "filled";
-    QTest::newRow("cancel, then rejected") << "cancel" << "rejected";
-    QTest::newRow("new, then business reject") << "new" << "business reject";
-    QTest::newRow("new, then rejected") << "new" << "rejected";
-    QTest::newRow("new, then filled at once") << "new" << "filled";
+    QTest::newRow("amend, then filled") << "amend"
+                                        << "filled";
+    QTest::newRow("amend, then canceled") << "amend"
+                                          << "canceled";
+    QTest::newRow("amend, then expired") << "amend"
+                                         << "expired";
+    QTest::newRow("cancel, then filled") << "cancel"
+                                         << "filled";
+    QTest::newRow("cancel, then rejected") << "cancel"
+                                           << "rejected";
+    QTest::newRow("new, then business reject") << "new"
+                                               << "business reject";
+    QTest::newRow("new, then rejected") << "new"
+                                        << "rejected";
+    QTest::newRow("new, then filled at once") << "new"
+                                              << "filled";
 }
 
 void TestTradeClient::endedOrderStopsResend() {
@@ -732,7 +740,8 @@ void TestTradeClient::endedOrderStopsResend() {
     if (pending != QLatin1String("new")) {
         c.receive(working);
         Order follow = working;
-        follow.MsgType = pending == QLatin1String("amend") ? ORDER_CANCEL_REPLACE_REQUEST : ORDER_CANCEL_REQUEST;
+        follow.MsgType =
+            pending == QLatin1String("amend") ? ORDER_CANCEL_REPLACE_REQUEST : ORDER_CANCEL_REQUEST;
         follow.ExecType = pending == QLatin1String("amend") ? 'E' : '6';
         follow.OrdStatus = follow.ExecType;
         follow.TransactTime = kNow - 60;
@@ -923,7 +932,7 @@ void TestTradeClient::tradeUpdatesYieldTicks() {
     book.DepthPrices[kBestBidEntry] = 49.5f;
     c.receive(book); // the book alone moved: no trade
     MarketDataUpdate same = trade(35, 102, 50.0f, 5, 1000);
-    c.receive(same); // nothing changed: no trade
+    c.receive(same);                           // nothing changed: no trade
     c.receive(trade(35, 103, 50.5f, 2, 1002)); // the difference of the day totals
     c.receive(trade(35, 104, 50.0f, 3, 3));    // the day total fell: its own quantity
     pumpEvents();
@@ -946,7 +955,8 @@ void TestTradeClient::lastPriceRevaluesOnlyItsInstrument() {
     c.addSecurityDefinition(makeDefinition(12));
     c.addSecurityDefinition(makeDefinition(112));
     for (const std::uint32_t instrument : {12u, 112u}) {
-        Order fill = makeReport(makeNewOrder(instrument, 9, instrument, kNow), 700 + instrument, instrument, '2', '2');
+        Order fill =
+            makeReport(makeNewOrder(instrument, 9, instrument, kNow), 700 + instrument, instrument, '2', '2');
         fill.LastShares = 1;
         fill.LastPx = 10.0;
         fill.CumQty = 1;

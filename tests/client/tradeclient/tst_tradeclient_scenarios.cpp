@@ -12,13 +12,13 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QFileInfo>
-#include <QSqlError>
-#include <QTemporaryDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QUuid>
 #include <QtTest>
@@ -157,14 +157,16 @@ bool startSession(TradeClient& client, EventRecorder& recorder, quint16 port, In
     if (!waitInitialised) {
         return true;
     }
-    return waitUntil([&] {
-        for (const auto* e : recorder.of<MsgSyncCompletionEvent>()) {
-            if (e->getID() == 0) {
-                return true;
+    return waitUntil(
+        [&] {
+            for (const auto* e : recorder.of<MsgSyncCompletionEvent>()) {
+                if (e->getID() == 0) {
+                    return true;
+                }
             }
-        }
-        return false;
-    }, 30000);
+            return false;
+        },
+        30000);
 }
 
 } // namespace
@@ -251,8 +253,8 @@ void TestTradeClientScenarios::logonRefused_data() {
     QTest::newRow("unknown user") << "nobody" << QString::fromStdString(kPassword) << 2 << false << '1';
     QTest::newRow("wrong password") << QString::fromStdString(kUser) << "wrong" << 2 << false << '2';
     QTest::newRow("disabled user") << "blocked" << QString::fromStdString(kPassword) << 2 << false << '3';
-    QTest::newRow("already logged on") << QString::fromStdString(kUser) << QString::fromStdString(kPassword) << 2
-                                       << true << '4';
+    QTest::newRow("already logged on")
+        << QString::fromStdString(kUser) << QString::fromStdString(kPassword) << 2 << true << '4';
     QTest::newRow("client too old") << QString::fromStdString(kUser) << QString::fromStdString(kPassword) << 3
                                     << false << '7';
 }
@@ -306,7 +308,8 @@ void TestTradeClientScenarios::chainInWireOrder() {
     QVERIFY(q3 >= 0 && q7 > q3 && list > q7);
     const qsizetype first = log.indexOf("Send Security Request - Size: 256", list);
     const qsizetype second = log.indexOf("Send Security Request - Size: 256", first + 1);
-    const qsizetype last = log.indexOf("Send Security Request - Size: 89", second + 1); // 600 futures and the spread
+    const qsizetype last =
+        log.indexOf("Send Security Request - Size: 89", second + 1); // 600 futures and the spread
     QVERIFY(first > list && second > first && last > second);
     QVERIFY(log.indexOf("Send the message sync request for Account 3-alice") > last);
     QVERIFY(log.indexOf("Send the message sync request for Account 7-alice") > last);
@@ -321,7 +324,8 @@ void TestTradeClientScenarios::replayProgressAboveThousand() {
     // 1001 stored messages of the trade date and one of another date, written as the batch writer does.
     const QString db = AppDataHelper::userConfigDbPath(QString::fromStdString(kUser));
     {
-        QSqlDatabase connection = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
+        QSqlDatabase connection =
+            QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
         connection.setDatabaseName(db);
         QVERIFY(connection.open());
         connection.transaction();
@@ -409,7 +413,8 @@ void TestTradeClientScenarios::cancelReject() {
     order.Price = 50.0;
     QVERIFY(client.sendOrderMessage(&order, true));
     QVERIFY(waitUntil([&] { return r.count<ExecutionReportEvent>() > 0; }));
-    const Order working = client.findOrderBook(101)->lastExecutionReport(r.of<ExecutionReportEvent>()[0]->getMessage()->OrderID);
+    const Order working = client.findOrderBook(101)->lastExecutionReport(
+        r.of<ExecutionReportEvent>()[0]->getMessage()->OrderID);
     Order cancel = working;
     cancel.MsgType = ORDER_CANCEL_REQUEST;
     cancel.ExecType = '6';
@@ -456,7 +461,8 @@ void TestTradeClientScenarios::resendAfterTimeout() {
     order.UserID = client.getUserID();
     order.Price = 50.0;
     QVERIFY(client.sendOrderMessage(&order, true));
-    const QByteArray line = "Pending Orders - resend the pending new order - " + QByteArray::number(order.ClOrdID);
+    const QByteArray line =
+        "Pending Orders - resend the pending new order - " + QByteArray::number(order.ClOrdID);
     QVERIFY(waitUntil([&] { return logSince(mark).contains(line); }, 8000));
     QVERIFY(waitUntil([&] { return client.m_pendingNewOrders.size() == 0; }, 10000));
     QCOMPARE(client.findOrderBook(101)->allOrders().size(), std::size_t(1)); // the server kept one order

@@ -89,9 +89,9 @@ void TestTradeClientStore::init() {
 
 void TestTradeClientStore::instrumentsReadBack() {
     SecurityDefinition d = makeDefinition(101);
-    setFieldText(d.Currency, "USDT");                       // the whole field of 4
-    setFieldText(d.Symbol, "ABCDEFGHIJKLMNOP");             // the whole field of 16
-    setFieldText(d.InstrumentCode, std::string(32, 'C'));   // the whole field of 32
+    setFieldText(d.Currency, "USDT");                     // the whole field of 4
+    setFieldText(d.Symbol, "ABCDEFGHIJKLMNOP");           // the whole field of 16
+    setFieldText(d.InstrumentCode, std::string(32, 'C')); // the whole field of 32
     d.OrdTypeMask = 0x80000001u;
     d.VersionNumber = 7;
     d.ExpireDate = 20271231;
@@ -140,8 +140,8 @@ void TestTradeClientStore::legInformation() {
     QFETCH(int, secondLeg);
     SecurityDefinition d = makeDefinition(300, type);
     QVERIFY(run(userDb(), insertInstrumentSql(d)));
-    QVERIFY(run(userDb(), QStringLiteral("update instruments set LegInformation = ? where ID = ?"),
-                {legs, 300}));
+    QVERIFY(
+        run(userDb(), QStringLiteral("update instruments set LegInformation = ? where ID = ?"), {legs, 300}));
     TestClient c;
     logOnAs(c);
     c.loadSecurities();
@@ -161,7 +161,8 @@ void TestTradeClientStore::legInformation() {
 void TestTradeClientStore::todayOrdersOnly() {
     auto store = [](std::uint32_t msgID, std::uint32_t account, char execType, std::uint32_t tradeDate,
                     const std::string& text) {
-        Order o = makeReport(makeNewOrder(msgID, account, 101, 1'790'000'000), 900 + msgID, msgID, execType, '0');
+        Order o =
+            makeReport(makeNewOrder(msgID, account, 101, 1'790'000'000), 900 + msgID, msgID, execType, '0');
         setFieldText(o.Text, text);
         setFieldText(o.Reserve1, "tag-ten-ch");
         o.ReserveBits = 1;
@@ -170,8 +171,8 @@ void TestTradeClientStore::todayOrdersOnly() {
     };
     QVERIFY(store(1, 7, '0', kTradeDate - 1, "old"));
     QVERIFY(store(2, 7, '0', kTradeDate, "today text"));
-    QVERIFY(store(3, 8, '0', kTradeDate, ""));  // account not listed
-    QVERIFY(store(4, 7, 'D', kTradeDate, ""));  // restated: left out
+    QVERIFY(store(3, 8, '0', kTradeDate, "")); // account not listed
+    QVERIFY(store(4, 7, 'D', kTradeDate, "")); // restated: left out
     QVERIFY(store(5, 3, '2', kTradeDate, ""));
     TestClient c;
     logOnAs(c);
@@ -203,8 +204,10 @@ void TestTradeClientStore::todayOrdersOnly() {
 }
 
 void TestTradeClientStore::tagList() {
-    QVERIFY(run(userDb(), QStringLiteral("insert into tag_list (Name) values (?)"), {QStringLiteral("zeta")}));
-    QVERIFY(run(userDb(), QStringLiteral("insert into tag_list (Name) values (?)"), {QStringLiteral("alpha")}));
+    QVERIFY(
+        run(userDb(), QStringLiteral("insert into tag_list (Name) values (?)"), {QStringLiteral("zeta")}));
+    QVERIFY(
+        run(userDb(), QStringLiteral("insert into tag_list (Name) values (?)"), {QStringLiteral("alpha")}));
     TestClient c;
     logOnAs(c);
     const std::set<std::string> tags = c.loadTagList();
