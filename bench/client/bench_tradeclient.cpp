@@ -8,11 +8,15 @@
 // Start-up: time from the LOGON reply to "initialised" for 10,000 instruments and 5,000 stored order
 // messages, with the server's answers fed straight into the dispatch (no network).
 
+#include "app/core/Logger.h"
 #include "client/tradeclient/TradeClient.h"
 #include "net/asynch_tcp_client.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QEventLoop>
 #include <QObject>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -23,6 +27,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -31,6 +36,7 @@
 namespace {
 
 constexpr std::uint32_t kInstrument = 35;
+constexpr std::uint32_t kMarker = 36; // the instrument of the last frame
 
 SecurityDefinition definition(std::uint32_t id) {
     SecurityDefinition d;
@@ -42,8 +48,11 @@ SecurityDefinition definition(std::uint32_t id) {
     d.TickSize = 0.01f;
     d.TickValue = 10.0f;
     d.VersionNumber = 1;
-    setFieldText(d.Symbol, "S" + std::to_string(id));
-    setFieldText(d.InstrumentCode, "C" + std::to_string(id));
+    char text[16];
+    std::snprintf(text, sizeof text, "S%u", static_cast<unsigned>(id));
+    setFieldText(d.Symbol, text);
+    std::snprintf(text, sizeof text, "C%u", static_cast<unsigned>(id));
+    setFieldText(d.InstrumentCode, text);
     setFieldText(d.SecurityExchange, "SIMX");
     return d;
 }
@@ -52,7 +61,14 @@ SecurityDefinition definition(std::uint32_t id) {
 // the bodies.
 class FrameServer {
 public:
-    FrameServer(const std::vector<std::string>& bodies, std::size_t frames) : m_frames(frames) {
+    FrameServer(const std::vector<std::string>& bodies, std::size_t frames, const std::string& trailer = {})
+        : m_frames(frames) {
+        if (!trailer.empty()) {
+            const auto n = static_cast<std::uint16_t>(trailer.size());
+            m_trailer.push_back(static_cast<char>(n & 0xFF));
+            m_trailer.push_back(static_cast<char>(n >> 8));
+            m_trailer += trailer;
+        }
         m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in address{};
         address.sin_family = AF_INET;
@@ -100,6 +116,9 @@ private:
             }
             sent += batch * m_framesPerPattern;
         }
+        if (!m_trailer.empty()) {
+            ::send(client, m_trailer.data(), m_trailer.size(), MSG_NOSIGNAL);
+        }
         // Keep the connection until the client has read everything and goes.
         char byte;
         while (::recv(client, &byte, 1, 0) > 0) {
@@ -111,7 +130,8 @@ private:
     unsigned m_port = 0;
     std::size_t m_frames;
     std::size_t m_framesPerPattern = 1;
-    std::string m_frame; // one frame of every body
+    std::string m_frame;   // one frame of every body
+    std::string m_trailer; // one last frame after all others
     std::thread m_thread;
 };
 
@@ -138,6 +158,17 @@ std::vector<std::string> quoteBodies() {
 }
 
 // Counts the market-data events it is given; the other events are only delivered.
+std::string markerBody() {
+    MarketDataUpdate u;
+    zeroRecord(u);
+    u.MsgType = MARKET_DATA_INCREMENTAL_REFRESH;
+    u.SecurityID = kMarker;
+    u.Time = 1'800'000'000;
+    u.ChangeBits = 1u << kMdBitStatus;
+    u.Status = '2';
+    return encodeMessage(u);
+}
+
 class Counter : public QObject {
 public:
     std::size_t count = 0;
@@ -180,6 +211,7 @@ void BM_MarketDataThroughClient(benchmark::State& state) {
         state.PauseTiming();
         BenchClient client;
         client.addSecurityDefinition(definition(kInstrument));
+        client.addSecurityDefinition(definition(kMarker));
         client.dispatchAll(); // no accounts: initialised, so position events are posted
         Order fill;
         zeroRecord(fill);
@@ -195,19 +227,42 @@ void BM_MarketDataThroughClient(benchmark::State& state) {
         fill.LastPx = 100.0;
         fill.TransactTime = 1'800'000'000;
         client.onExecutionReport(&fill, false);
+        // A quote window, and with the second argument 1 a position window too; no tick chart is open.
         Counter counter;
         client.m_marketDataReceivers.add(&counter);
-        client.m_logicalPositionReceivers.add(&counter);
-        client.m_tickDataReceivers.add(&counter);
-        FrameServer server(bodies, frames);
+        if (state.range(1) != 0) {
+            client.m_logicalPositionReceivers.add(&counter);
+        }
+        FrameServer server(bodies, frames, markerBody());
         state.ResumeTiming();
         if (!client.connect("127.0.0.1", server.port())) {
             state.SkipWithError("connect failed");
             return;
         }
-        while (counter.count < frames) {
+        if (state.range(2) == 0) {
+            // Up to the event post: the network thread has handled the last frame (a quote of another
+            // instrument); the main thread delivers the queued events afterwards, outside the time.
+            while (client.findMarketData(kMarker) == nullptr) {
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            }
+            state.PauseTiming();
             QCoreApplication::sendPostedEvents();
+            client.disconnect();
+            QCoreApplication::sendPostedEvents();
+            state.ResumeTiming();
+            continue;
         }
+        // Up to the delivery: the main thread sleeps in its event loop and is woken by the posted events, as
+        // in the program.
+        QEventLoop loop;
+        QTimer check;
+        QObject::connect(&check, &QTimer::timeout, [&] {
+            if (counter.count >= frames) {
+                loop.quit();
+            }
+        });
+        check.start(1);
+        loop.exec();
         state.PauseTiming();
         client.disconnect();
         QCoreApplication::sendPostedEvents();
@@ -328,7 +383,15 @@ void BM_LogonToInitialised(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_NettlewireRawFrames)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_MarketDataThroughClient)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+// Arguments: updates; 1 with a position window beside the quote window; 1 to time the delivery on the main
+// thread too.
+BENCHMARK(BM_MarketDataThroughClient)
+    ->Args({200000, 0, 0})
+    ->Args({200000, 1, 0})
+    ->Args({200000, 0, 1})
+    ->Args({200000, 1, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_LogonToInitialised)
     ->Args({10000, 5000})
     ->Unit(benchmark::kMillisecond)
@@ -337,6 +400,8 @@ BENCHMARK(BM_LogonToInitialised)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    // The program always logs to its file, which keeps debug lines out; so does the benchmark.
+    openDiagnosticLog(QDir::currentPath() + QStringLiteral("/bench-log"));
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

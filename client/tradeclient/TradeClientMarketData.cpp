@@ -7,7 +7,11 @@
 #include "app/core/Logger.h"
 #include "client/core/TradeUpdate.h"
 
+#include <ace/Log_Msg.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <string_view>
 
 namespace {
 
@@ -113,7 +117,9 @@ void TradeClient::onMarketDataUpdate(const MarketDataUpdate& update) {
         tick.Price = record->Prices[5];
         // A day total that fell (a new session) says nothing about this trade: its own quantity does.
         tick.Volume = previousTotal != 0 && total >= previousTotal ? total - previousTotal : lastVol;
-        feedTick(update.SecurityID, tick);
+        if (m_tickDataReceivers.size() != 0) {
+            feedTick(update.SecurityID, tick); // only tick charts take local ticks
+        }
         if (record->ChangedMask.test(kMdBitLastPx)) {
             revalueLogicalPositions(update.SecurityID, record->Prices[5]);
         }
@@ -136,10 +142,12 @@ void TradeClient::feedTick(std::uint32_t instrumentId, const TickRecord& tick) {
 }
 
 void TradeClient::revalueLogicalPositions(std::uint32_t instrumentId, double lastPx) {
-    const std::string suffix = "-" + std::to_string(instrumentId);
+    // Keys end in "-" and the instrument id: "-12" must not match the key of instrument 112.
+    char text[16];
+    const int length = std::snprintf(text, sizeof text, "-%u", static_cast<unsigned>(instrumentId));
+    const std::string_view suffix(text, static_cast<std::size_t>(length));
     for (const auto& [key, position] : m_logicalPositions.allPositions()) {
-        if (key.size() < suffix.size() ||
-            key.compare(key.size() - suffix.size(), suffix.size(), suffix) != 0) {
+        if (!std::string_view(key).ends_with(suffix)) {
             continue;
         }
         position->updateLastPrice(lastPx, false);
@@ -232,17 +240,24 @@ void TradeClient::onBarData(const BarData& data) {
 }
 
 void TradeClient::onTickData(const TickData& data) {
-    writeLog(data.Completed == 100 ? LM_DEBUG : LM_INFO,
-             "Trade Client - Tick Data - MsgType: %c, RequestID: %d, Instrument: %d, ItemNumber: %d, "
-             "Completed: %d",
-             data.MsgType, static_cast<int>(data.RequestID), static_cast<int>(data.Instrument),
-             static_cast<int>(data.ItemNumber), static_cast<int>(data.Completed));
+    // A live tick comes with every trade: its debug line is not even formatted unless debug lines are kept.
+    const int priority = data.Completed == 100 ? LM_DEBUG : LM_INFO;
+    if (ACE_LOG_MSG->log_priority_enabled(static_cast<ACE_Log_Priority>(priority))) {
+        writeLog(priority,
+                 "Trade Client - Tick Data - MsgType: %c, RequestID: %d, Instrument: %d, ItemNumber: %d, "
+                 "Completed: %d",
+                 data.MsgType, static_cast<int>(data.RequestID), static_cast<int>(data.Instrument),
+                 static_cast<int>(data.ItemNumber), static_cast<int>(data.Completed));
+    }
     if (m_securities.find(data.Instrument) == nullptr) {
         writeLog(LM_ERROR, "Trade Client - Tick Data Update - can't find the definition for security: %u",
                  data.Instrument);
         return;
     }
-    m_tickDataReceivers.post(TickDataUpdateEvent(data));
+    // The event carries the whole tick message: not built when no tick chart listens.
+    if (m_tickDataReceivers.size() != 0) {
+        m_tickDataReceivers.post(TickDataUpdateEvent(data));
+    }
 }
 
 void TradeClient::onBarSummary(const BarSummary& summary) {

@@ -238,7 +238,8 @@ void TradeClient::onBusinessReject(const BusinessReject& reject) {
 
 void TradeClient::postLogicalPosition(std::uint32_t accountID, std::uint32_t strategyID,
                                       std::uint32_t instrumentID) {
-    if (!m_initialised) {
+    // The snapshot is a copy of the position: not made when no window listens.
+    if (!m_initialised || m_logicalPositionReceivers.size() == 0) {
         return;
     }
     if (LogicalPositionDetail* position = m_logicalPositions.find(accountID, strategyID, instrumentID)) {
