@@ -9,7 +9,6 @@
 #include <ace/OS_NS_sys_socket.h>
 #include <ace/SOCK_Connector.h>
 
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -18,6 +17,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 const ACE_Time_Value synch_tcp_client_imp::io_timeout(30);
@@ -36,11 +36,13 @@ static_assert(read_buffer_size >= 2 + synch_tcp_client_imp::max_message_size);
 constexpr std::int64_t never_sent = std::numeric_limits<std::int64_t>::min() / 2;
 
 // Intervals are measured on the monotonic clock, so a change of the wall clock neither floods the line
-// with keep-alives nor silences it.
+// with keep-alives nor silences it. The coarse variant (a few milliseconds of resolution, far below the
+// keep-alive interval) is read without a hardware time-stamp, which matters because the network thread
+// looks at the clock before every frame.
 std::int64_t monotonic_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 std::int64_t to_ns(const ACE_Time_Value& value) {
