@@ -82,6 +82,11 @@ bool readCdrString(ACE_InputCDR& in, char* field, std::size_t capacity) {
     if (!readCdrCharArray(in, field, kept)) {
         return false;
     }
+    // A text ends at its first zero byte for every reader; what a sender put after one is cleared, so the
+    // field holds exactly what a writer of that text would send.
+    if (void* end = std::memchr(field, 0, kept)) {
+        std::memset(end, 0, kept - (static_cast<char*>(end) - field));
+    }
     return skipCdrBytes(in, length - kept);
 }
 
@@ -190,4 +195,17 @@ std::string wire_detail::takeBytes(ACE_OutputCDR& out) {
         bytes.append(block->rd_ptr(), block->length());
     }
     return bytes;
+}
+
+wire_detail::AlignedBody::AlignedBody(const char* body, std::size_t length) : m_data(body) {
+    if (reinterpret_cast<std::uintptr_t>(body) % ACE_CDR::MAX_ALIGNMENT == 0) {
+        return;
+    }
+    char* copy = m_local;
+    if (length > sizeof m_local) {
+        m_heap.reset(new std::uint64_t[(length + 7) / 8]);
+        copy = reinterpret_cast<char*>(m_heap.get());
+    }
+    std::memcpy(copy, body, length);
+    m_data = copy;
 }

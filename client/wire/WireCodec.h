@@ -78,7 +78,8 @@ void writeCdrDouble(ACE_OutputCDR& out, double value);
 // Every reader does nothing and returns false once the stream has failed, so one short read leaves every
 // later field untouched (zero).
 // Reads the length byte, clips it to capacity, reads that many characters into field (which the caller
-// zeroed) and skips the surplus characters of an over-long string.
+// zeroed) and skips the surplus characters of an over-long string. Characters after a zero byte inside the
+// text are cleared: the text ends there for every reader.
 bool readCdrString(ACE_InputCDR& in, char* field, std::size_t capacity);
 bool readCdrCharArray(ACE_InputCDR& in, char* bytes, std::size_t n);
 bool readCdrChar(ACE_InputCDR& in, char& value);
@@ -172,6 +173,20 @@ template <class Record> bool decodeAligned(const char* body, std::size_t length,
 
 std::string takeBytes(ACE_OutputCDR& out);
 
+// An 8-byte-aligned view of a body: the caller's bytes when they are aligned, else a copy of them.
+class AlignedBody {
+public:
+    AlignedBody(const char* body, std::size_t length);
+    AlignedBody(const AlignedBody&) = delete;
+    AlignedBody& operator=(const AlignedBody&) = delete;
+    const char* data() const { return m_data; }
+
+private:
+    const char* m_data;
+    std::unique_ptr<std::uint64_t[]> m_heap;
+    alignas(ACE_CDR::MAX_ALIGNMENT) char m_local[kMaxInboundBodyLength];
+};
+
 } // namespace wire_detail
 
 // Encodes one record into the body of a message. Returns false (body empty) when the stream failed.
@@ -201,17 +216,8 @@ template <class Record> bool decodeMessage(const char* body, std::size_t length,
     if (body == nullptr || length == 0) {
         return false;
     }
-    if (reinterpret_cast<std::uintptr_t>(body) % ACE_CDR::MAX_ALIGNMENT == 0) {
-        return wire_detail::decodeAligned(body, length, record);
-    }
-    if (length <= kMaxInboundBodyLength) {
-        alignas(ACE_CDR::MAX_ALIGNMENT) char copy[kMaxInboundBodyLength];
-        std::memcpy(copy, body, length);
-        return wire_detail::decodeAligned(copy, length, record);
-    }
-    const std::unique_ptr<std::uint64_t[]> copy(new std::uint64_t[(length + 7) / 8]);
-    std::memcpy(copy.get(), body, length);
-    return wire_detail::decodeAligned(reinterpret_cast<const char*>(copy.get()), length, record);
+    const wire_detail::AlignedBody aligned(body, length);
+    return wire_detail::decodeAligned(aligned.data(), length, record);
 }
 
 template <class Record> bool decodeMessage(const std::string& body, Record& record) {
