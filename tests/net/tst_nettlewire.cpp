@@ -512,6 +512,22 @@ private Q_SLOTS:
         QCOMPARE(threadIds[0], threadIds[1]);
     }
 
+    void peerIpIsTheHostTextAsGiven() {
+        const Listener server;
+        asynch_tcp_client client;
+        try {
+            client.connect("localhost", server.port());
+        } catch (const std::logic_error&) {
+            QSKIP("localhost does not lead to 127.0.0.1 on this machine");
+        }
+        const Fd peer = server.accept();
+        QVERIFY(peer.valid());
+        QCOMPARE(client.peer_ip(), std::string("localhost"));
+        QCOMPARE(client.peer_port(), static_cast<unsigned>(server.port()));
+        QVERIFY(logCapture().lines().contains(
+            QStringLiteral("TCP from localhost:%1 connected.").arg(server.port())));
+    }
+
     void framesArriveWholeAndInOrder_data() {
         QTest::addColumn<int>("chunk");
         QTest::newRow("one byte at a time") << 1;
