@@ -50,15 +50,15 @@ std::int64_t to_ns(const ACE_Time_Value& value) {
            static_cast<std::int64_t>(value.usec()) * 1000;
 }
 
-// Writes all of the pieces, waiting while the socket is full, and returns how many bytes went out. The
-// pieces leave in one write where the socket takes them, so a frame is one segment and never waits for
+// Writes all of the buffers, waiting while the socket is full, and returns how many bytes went out. The
+// buffers leave in one write where the socket takes them, so a frame is one segment and never waits for
 // the peer's delayed acknowledgement of its own length field. MSG_NOSIGNAL: a write to a closed peer fails
 // with EPIPE instead of raising SIGPIPE, which would end the program.
-std::size_t write_all(ACE_HANDLE handle, iovec* pieces, int count) {
+std::size_t write_all(ACE_HANDLE handle, iovec* buffers, int count) {
     std::size_t written = 0;
     while (count > 0) {
         msghdr message{};
-        message.msg_iov = pieces;
+        message.msg_iov = buffers;
         message.msg_iovlen = static_cast<std::size_t>(count);
         const ssize_t n = ACE_OS::sendmsg(handle, &message, MSG_NOSIGNAL);
         if (n < 0) {
@@ -77,14 +77,14 @@ std::size_t write_all(ACE_HANDLE handle, iovec* pieces, int count) {
         }
         written += static_cast<std::size_t>(n);
         std::size_t left = static_cast<std::size_t>(n);
-        while (count > 0 && left >= pieces->iov_len) {
-            left -= pieces->iov_len;
-            ++pieces;
+        while (count > 0 && left >= buffers->iov_len) {
+            left -= buffers->iov_len;
+            ++buffers;
             --count;
         }
         if (count > 0) {
-            pieces->iov_base = static_cast<char*>(pieces->iov_base) + left;
-            pieces->iov_len -= left;
+            buffers->iov_base = static_cast<char*>(buffers->iov_base) + left;
+            buffers->iov_len -= left;
         }
     }
     return written;
@@ -208,8 +208,8 @@ void synch_tcp_client_imp::send(const char* data, unsigned len) {
     }
     unsigned char length_field[2] = {static_cast<unsigned char>(len & 0xff),
                                      static_cast<unsigned char>((len >> 8) & 0xff)};
-    iovec pieces[2] = {{length_field, sizeof length_field}, {const_cast<char*>(data), len}};
-    const std::size_t written = write_all(socket_->get_handle(), pieces, len > 0 ? 2 : 1);
+    iovec buffers[2] = {{length_field, sizeof length_field}, {const_cast<char*>(data), len}};
+    const std::size_t written = write_all(socket_->get_handle(), buffers, len > 0 ? 2 : 1);
     if (written < sizeof length_field + len) {
         // The socket stays open: the network thread notices the cleared flag or the broken connection
         // itself, reports it and leaves the socket to be closed after it has been joined.
@@ -266,8 +266,8 @@ void synch_tcp_client_imp::keep_alive() {
     }
     ACE_GUARD(ACE_Thread_Mutex, guard, send_mutex_);
     unsigned char frame[2] = {0, 0};
-    iovec piece{frame, sizeof frame};
-    write_all(socket_->get_handle(), &piece, 1);
+    iovec buffer{frame, sizeof frame};
+    write_all(socket_->get_handle(), &buffer, 1);
     last_send_ = monotonic_ns();
 }
 
