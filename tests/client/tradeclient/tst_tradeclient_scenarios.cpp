@@ -294,7 +294,7 @@ void TestTradeClientScenarios::logonRefused() {
 }
 
 void TestTradeClientScenarios::chainInWireOrder() {
-    auto sim = startSim(simConfig(600));
+    auto sim = startSim(simConfig(599)); // 599 futures and one spread: 600 definitions to fetch
     QVERIFY(sim);
     LiveClient client;
     EventRecorder r;
@@ -308,8 +308,7 @@ void TestTradeClientScenarios::chainInWireOrder() {
     QVERIFY(q3 >= 0 && q7 > q3 && list > q7);
     const qsizetype first = log.indexOf("Send Security Request - Size: 256", list);
     const qsizetype second = log.indexOf("Send Security Request - Size: 256", first + 1);
-    const qsizetype last =
-        log.indexOf("Send Security Request - Size: 89", second + 1); // 600 futures and the spread
+    const qsizetype last = log.indexOf("Send Security Request - Size: 88", second + 1);
     QVERIFY(first > list && second > first && last > second);
     QVERIFY(log.indexOf("Send the message sync request for Account 3-alice") > last);
     QVERIFY(log.indexOf("Send the message sync request for Account 7-alice") > last);
@@ -317,7 +316,7 @@ void TestTradeClientScenarios::chainInWireOrder() {
     const auto done = r.of<MsgSyncCompletionEvent>();
     QCOMPARE(done.size(), std::size_t(3));
     QCOMPARE(done.back()->getID(), 0u);
-    QCOMPARE(client.m_securities.values().size(), std::size_t(600));
+    QCOMPARE(client.m_securities.values().size(), std::size_t(599)); // the spread waits for strategies
 }
 
 void TestTradeClientScenarios::replayProgressAboveThousand() {
