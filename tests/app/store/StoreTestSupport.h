@@ -24,6 +24,18 @@ inline QString shippedTemplate(const QString& name) {
     return QStringLiteral(QUORVEX_BIN_DIR) + QLatin1Char('/') + name;
 }
 
+// A fresh copy of the shipped user database template in dir, writable by its owner; each call gives a new
+// file. Empty when the copy fails.
+inline QString freshUserDb(const QTemporaryDir& dir) {
+    static int serial = 0;
+    const QString path = dir.filePath(QString("user-%1.dat").arg(++serial));
+    if (!QFile::copy(shippedTemplate("NimbalConfig.dat"), path)) {
+        return QString();
+    }
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
 // A private "QSQLITE" connection to a file under a name of its own, not made by the code under test;
 // closed and unregistered when it goes. Queries on it must go first.
 class RawConnection {
