@@ -39,7 +39,7 @@ public:
     asynch_tcp_client(std::chrono::milliseconds io_timeout, std::chrono::milliseconds keep_alive_interval);
     // Closes an open connection and waits for its network thread, whose disconnected slots run first.
     // May be called from a slot of this object; the network thread then finishes on its own afterwards
-    // and no further slot of this object is called.
+    // and no signal of this object is emitted any more.
     ~asynch_tcp_client();
 
     asynch_tcp_client(const asynch_tcp_client&) = delete;

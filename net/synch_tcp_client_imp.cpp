@@ -9,7 +9,6 @@
 #include <ace/OS_NS_sys_socket.h>
 #include <ace/SOCK_Connector.h>
 
-#include <chrono>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
@@ -18,6 +17,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
+#include <time.h>
 #include <unistd.h>
 
 const ACE_Time_Value synch_tcp_client_imp::io_timeout(30);
@@ -36,11 +36,13 @@ static_assert(read_buffer_size >= 2 + synch_tcp_client_imp::max_message_size);
 constexpr std::int64_t never_sent = std::numeric_limits<std::int64_t>::min() / 2;
 
 // Intervals are measured on the monotonic clock, so a change of the wall clock neither floods the line
-// with keep-alives nor silences it.
+// with keep-alives nor silences it. The coarse variant (a few milliseconds of resolution, far below the
+// keep-alive interval) is read without a hardware time-stamp, which matters because the network thread
+// looks at the clock before every frame.
 std::int64_t monotonic_ns() {
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
 }
 
 std::int64_t to_ns(const ACE_Time_Value& value) {
@@ -48,15 +50,15 @@ std::int64_t to_ns(const ACE_Time_Value& value) {
            static_cast<std::int64_t>(value.usec()) * 1000;
 }
 
-// Writes all of the pieces, waiting while the socket is full, and returns how many bytes went out. The
-// pieces leave in one write where the socket takes them, so a frame is one segment and never waits for
+// Writes all of the buffers, waiting while the socket is full, and returns how many bytes went out. The
+// buffers leave in one write where the socket takes them, so a frame is one segment and never waits for
 // the peer's delayed acknowledgement of its own length field. MSG_NOSIGNAL: a write to a closed peer fails
 // with EPIPE instead of raising SIGPIPE, which would end the program.
-std::size_t write_all(ACE_HANDLE handle, iovec* pieces, int count) {
+std::size_t write_all(ACE_HANDLE handle, iovec* buffers, int count) {
     std::size_t written = 0;
     while (count > 0) {
         msghdr message{};
-        message.msg_iov = pieces;
+        message.msg_iov = buffers;
         message.msg_iovlen = static_cast<std::size_t>(count);
         const ssize_t n = ACE_OS::sendmsg(handle, &message, MSG_NOSIGNAL);
         if (n < 0) {
@@ -75,14 +77,14 @@ std::size_t write_all(ACE_HANDLE handle, iovec* pieces, int count) {
         }
         written += static_cast<std::size_t>(n);
         std::size_t left = static_cast<std::size_t>(n);
-        while (count > 0 && left >= pieces->iov_len) {
-            left -= pieces->iov_len;
-            ++pieces;
+        while (count > 0 && left >= buffers->iov_len) {
+            left -= buffers->iov_len;
+            ++buffers;
             --count;
         }
         if (count > 0) {
-            pieces->iov_base = static_cast<char*>(pieces->iov_base) + left;
-            pieces->iov_len -= left;
+            buffers->iov_base = static_cast<char*>(buffers->iov_base) + left;
+            buffers->iov_len -= left;
         }
     }
     return written;
@@ -206,8 +208,8 @@ void synch_tcp_client_imp::send(const char* data, unsigned len) {
     }
     unsigned char length_field[2] = {static_cast<unsigned char>(len & 0xff),
                                      static_cast<unsigned char>((len >> 8) & 0xff)};
-    iovec pieces[2] = {{length_field, sizeof length_field}, {const_cast<char*>(data), len}};
-    const std::size_t written = write_all(socket_->get_handle(), pieces, len > 0 ? 2 : 1);
+    iovec buffers[2] = {{length_field, sizeof length_field}, {const_cast<char*>(data), len}};
+    const std::size_t written = write_all(socket_->get_handle(), buffers, len > 0 ? 2 : 1);
     if (written < sizeof length_field + len) {
         // The socket stays open: the network thread notices the cleared flag or the broken connection
         // itself, reports it and leaves the socket to be closed after it has been joined.
@@ -264,8 +266,8 @@ void synch_tcp_client_imp::keep_alive() {
     }
     ACE_GUARD(ACE_Thread_Mutex, guard, send_mutex_);
     unsigned char frame[2] = {0, 0};
-    iovec piece{frame, sizeof frame};
-    write_all(socket_->get_handle(), &piece, 1);
+    iovec buffer{frame, sizeof frame};
+    write_all(socket_->get_handle(), &buffer, 1);
     last_send_ = monotonic_ns();
 }
 

@@ -598,5 +598,193 @@ Quantity:	%3
 Price:	%4
 Price2:	%5	</translation>
         </message>
+        <message>
+            <source>SHFE</source>
+            <translation>Shanghai Futures Exchange</translation>
+        </message>
+        <message>
+            <source>CFFEX</source>
+            <translation>China Financial Futures Exchange</translation>
+        </message>
+        <message>
+            <source>CZCE</source>
+            <translation>Zhengzhou Commodity Exchange</translation>
+        </message>
+        <message>
+            <source>DCE</source>
+            <translation>Dalian Commodity Exchange</translation>
+        </message>
+        <message>
+            <source>IF</source>
+            <translation>CSI 300 Index Futures</translation>
+        </message>
+        <message>
+            <source>TF</source>
+            <translation>5-Year Treasury Bond Futures</translation>
+        </message>
+        <message>
+            <source>CF</source>
+            <translation>Cotton</translation>
+        </message>
+        <message>
+            <source>FG</source>
+            <translation>Glass</translation>
+        </message>
+        <message>
+            <source>JR</source>
+            <translation>Japonica Rice</translation>
+        </message>
+        <message>
+            <source>ME</source>
+            <translation>Methanol</translation>
+        </message>
+        <message>
+            <source>OI</source>
+            <translation>Rapeseed Oil</translation>
+        </message>
+        <message>
+            <source>PM</source>
+            <translation>Common Wheat</translation>
+        </message>
+        <message>
+            <source>RI</source>
+            <translation>Early Indica Rice</translation>
+        </message>
+        <message>
+            <source>RM</source>
+            <translation>Rapeseed Meal</translation>
+        </message>
+        <message>
+            <source>RS</source>
+            <translation>Rapeseed</translation>
+        </message>
+        <message>
+            <source>SR</source>
+            <translation>White Sugar</translation>
+        </message>
+        <message>
+            <source>TA</source>
+            <translation>PTA</translation>
+        </message>
+        <message>
+            <source>TC</source>
+            <translation>Thermal Coal</translation>
+        </message>
+        <message>
+            <source>WH</source>
+            <translation>Premium Strong Gluten Wheat</translation>
+        </message>
+        <message>
+            <source>WS</source>
+            <translation>Strong Gluten Wheat</translation>
+        </message>
+        <message>
+            <source>BB</source>
+            <translation>Blockboard</translation>
+        </message>
+        <message>
+            <source>FB</source>
+            <translation>Fiberboard</translation>
+        </message>
+        <message>
+            <source>I</source>
+            <translation>Iron Ore</translation>
+        </message>
+        <message>
+            <source>J</source>
+            <translation>Coke</translation>
+        </message>
+        <message>
+            <source>JD</source>
+            <translation>Egg</translation>
+        </message>
+        <message>
+            <source>JM</source>
+            <translation>Coking Coal</translation>
+        </message>
+        <message>
+            <source>PP</source>
+            <translation>Polypropylene</translation>
+        </message>
+        <message>
+            <source>a</source>
+            <translation>No. 1 Soybean</translation>
+        </message>
+        <message>
+            <source>b</source>
+            <translation>No. 2 Soybean</translation>
+        </message>
+        <message>
+            <source>c</source>
+            <translation>Corn</translation>
+        </message>
+        <message>
+            <source>l</source>
+            <translation>Linear Low-Density Polyethylene</translation>
+        </message>
+        <message>
+            <source>m</source>
+            <translation>Soybean Meal</translation>
+        </message>
+        <message>
+            <source>p</source>
+            <translation>RBD Palm Olein</translation>
+        </message>
+        <message>
+            <source>v</source>
+            <translation>Polyvinyl Chloride</translation>
+        </message>
+        <message>
+            <source>y</source>
+            <translation>Soybean Oil</translation>
+        </message>
+        <message>
+            <source>AG</source>
+            <translation>Silver</translation>
+        </message>
+        <message>
+            <source>AU</source>
+            <translation>Gold</translation>
+        </message>
+        <message>
+            <source>BU</source>
+            <translation>Bitumen</translation>
+        </message>
+        <message>
+            <source>CU</source>
+            <translation>Copper</translation>
+        </message>
+        <message>
+            <source>FU</source>
+            <translation>Fuel Oil</translation>
+        </message>
+        <message>
+            <source>HC</source>
+            <translation>Hot-Rolled Coil</translation>
+        </message>
+        <message>
+            <source>PB</source>
+            <translation>Lead</translation>
+        </message>
+        <message>
+            <source>RB</source>
+            <translation>Steel Rebar</translation>
+        </message>
+        <message>
+            <source>RU</source>
+            <translation>Natural Rubber</translation>
+        </message>
+        <message>
+            <source>WR</source>
+            <translation>Wire Rod</translation>
+        </message>
+        <message>
+            <source>ZN</source>
+            <translation>Zinc</translation>
+        </message>
+        <message>
+            <source>al</source>
+            <translation>Aluminum</translation>
+        </message>
     </context>
 </TS>

@@ -26,6 +26,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -382,6 +383,9 @@ class TestNettlewire : public QObject {
 
 private Q_SLOTS:
     void initTestCase() {
+        // The default disposition ends the process on SIGPIPE, as in the program: a write of the library
+        // to a closed peer must fail instead.
+        ::signal(SIGPIPE, SIG_DFL);
         ACE_Log_Msg::msg_backend(&logCapture());
         ACE_Log_Msg::instance()->clr_flags(ACE_Log_Msg::STDERR);
         ACE_Log_Msg::instance()->set_flags(ACE_Log_Msg::CUSTOM);
@@ -506,6 +510,22 @@ private Q_SLOTS:
         }
         QCOMPARE(threadIds.size(), 2);
         QCOMPARE(threadIds[0], threadIds[1]);
+    }
+
+    void peerIpIsTheHostTextAsGiven() {
+        const Listener server;
+        asynch_tcp_client client;
+        try {
+            client.connect("localhost", server.port());
+        } catch (const std::logic_error&) {
+            QSKIP("localhost does not lead to 127.0.0.1 on this machine");
+        }
+        const Fd peer = server.accept();
+        QVERIFY(peer.valid());
+        QCOMPARE(client.peer_ip(), std::string("localhost"));
+        QCOMPARE(client.peer_port(), static_cast<unsigned>(server.port()));
+        QVERIFY(logCapture().lines().contains(
+            QStringLiteral("TCP from localhost:%1 connected.").arg(server.port())));
     }
 
     void framesArriveWholeAndInOrder_data() {
@@ -860,6 +880,56 @@ private Q_SLOTS:
         recorder.reset();
         delete client;
         QVERIFY(waitForEnd(nextPeer.get(), 5000));
+    }
+
+    void slotDisconnectingWhileCallerDisconnects() {
+        // The caller's disconnect waits for the network thread while that thread's disconnected slot
+        // calls disconnect too; neither may wait for the other.
+        const Listener server;
+        asynch_tcp_client client;
+        Recorder recorder(client);
+        std::atomic<int> slotResult{-2};
+        boost::signals2::scoped_connection again = client.disconnected_signal.connect([&] {
+            client.disconnect();
+            slotResult = 0;
+        });
+        QCOMPARE(client.connect("127.0.0.1", server.port()), 0);
+        const Fd peer = server.accept();
+        QVERIFY(peer.valid());
+        QVERIFY(recorder.waitFor([](Recorder& r) { return r.connected() == 1; }));
+        std::atomic<bool> returned{false};
+        std::thread caller([&] {
+            client.disconnect();
+            returned = true;
+        });
+        if (!waitUntil([&] { return returned.load(); }, 3000)) {
+            // Both threads wait for each other; nothing could end the test cleanly any more.
+            qFatal("disconnect deadlocked with a disconnect from the disconnected slot");
+        }
+        caller.join();
+        QCOMPARE(slotResult.load(), 0);
+        QCOMPARE(recorder.disconnected(), 1);
+    }
+
+    void connectFromSlotIsRefused() {
+        const Listener server;
+        asynch_tcp_client client;
+        std::atomic<bool> tried{false};
+        QString error;
+        boost::signals2::scoped_connection nested = client.connected_signal.connect([&] {
+            try {
+                client.connect("127.0.0.1", server.port());
+            } catch (const std::logic_error& e) {
+                error = QString::fromUtf8(e.what());
+            }
+            tried = true;
+        });
+        QCOMPARE(client.connect("127.0.0.1", server.port()), 0);
+        QVERIFY(waitUntil([&] { return tried.load(); }, 5000));
+        QCOMPARE(error, QStringLiteral("TCP already connected."));
+        const Fd peer = server.accept();
+        QVERIFY(peer.valid());
+        QVERIFY(!server.hasPendingConnection(50));
     }
 
     void deleteWhileConnectedRunsDisconnectedSlots() {

@@ -109,6 +109,43 @@ private Q_SLOTS:
         QVERIFY(QCoreApplication::installTranslator(&m_translator));
     }
 
+    // The shipped translation files map the codes; upper-case "AL" is no listed product and stays.
+    void shippedTranslation_data() {
+        QTest::addColumn<QString>("qmFile");
+        QTest::addColumn<QString>("exchange");
+        QTest::addColumn<QString>("exchangeShown");
+        QTest::addColumn<QString>("product");
+        QTest::addColumn<QString>("productShown");
+        QTest::newRow("Chinese SHFE, al")
+            << "quorvex_zh_CN.qm"
+            << "SHFE" << QString::fromUtf8("上海期货交易所") << "al" << QString::fromUtf8("铝");
+        QTest::newRow("Chinese DCE, AL") << "quorvex_zh_CN.qm"
+                                         << "DCE" << QString::fromUtf8("大连商品交易所") << "AL"
+                                         << "AL";
+        QTest::newRow("English SHFE, IF") << "quorvex_en.qm"
+                                          << "SHFE"
+                                          << "Shanghai Futures Exchange"
+                                          << "IF"
+                                          << "CSI 300 Index Futures";
+    }
+    void shippedTranslation() {
+        QFETCH(QString, qmFile);
+        QFETCH(QString, exchange);
+        QFETCH(QString, exchangeShown);
+        QFETCH(QString, product);
+        QFETCH(QString, productShown);
+        QTranslator shipped;
+        QVERIFY2(shipped.load(qmFile, QStringLiteral(QUORVEX_BIN_DIR)), qPrintable(qmFile));
+        QCoreApplication::removeTranslator(&m_translator);
+        QVERIFY(QCoreApplication::installTranslator(&shipped));
+        const QString exchangeResult = exchangeDisplayName(exchange);
+        const QString productResult = productDisplayName(product);
+        QCoreApplication::removeTranslator(&shipped);
+        QVERIFY(QCoreApplication::installTranslator(&m_translator));
+        QCOMPARE(exchangeResult, exchangeShown);
+        QCOMPARE(productResult, productShown);
+    }
+
     void contract_data() {
         QTest::addColumn<QString>("symbol");
         QTest::addColumn<QString>("code");

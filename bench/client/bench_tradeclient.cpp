@@ -1,0 +1,338 @@
+// Two measurements of the trade client.
+//
+// Market data: a local server writes incremental quote frames as fast as the loopback takes them; the
+// client receives, decodes, merges, re-values a logical position and posts one event per update, which the
+// main thread delivers. Beside it, the raw frame rate of the connection library on the same loopback: a
+// connection object whose received signal only counts.
+//
+// Start-up: time from the LOGON reply to "initialised" for 10,000 instruments and 5,000 stored order
+// messages, with the server's answers fed straight into the dispatch (no network).
+
+#include "client/tradeclient/TradeClient.h"
+#include "net/asynch_tcp_client.h"
+
+#include <QCoreApplication>
+#include <QObject>
+
+#include <benchmark/benchmark.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr std::uint32_t kInstrument = 35;
+
+SecurityDefinition definition(std::uint32_t id) {
+    SecurityDefinition d;
+    zeroRecord(d);
+    d.MsgType = SECURITY_DEFINITION;
+    d.SecurityID = id;
+    d.SecurityType = 'F';
+    d.DecimalPlace = 2;
+    d.TickSize = 0.01f;
+    d.TickValue = 10.0f;
+    d.VersionNumber = 1;
+    setFieldText(d.Symbol, "S" + std::to_string(id));
+    setFieldText(d.InstrumentCode, "C" + std::to_string(id));
+    setFieldText(d.SecurityExchange, "SIMX");
+    return d;
+}
+
+// A listening socket on 127.0.0.1 that, once a client connects, writes `frames` frames, cycling through
+// the bodies.
+class FrameServer {
+public:
+    FrameServer(const std::vector<std::string>& bodies, std::size_t frames) : m_frames(frames) {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
+        ::listen(m_listener, 1);
+        socklen_t length = sizeof address;
+        ::getsockname(m_listener, reinterpret_cast<sockaddr*>(&address), &length);
+        m_port = ntohs(address.sin_port);
+        for (const std::string& body : bodies) {
+            const auto n = static_cast<std::uint16_t>(body.size());
+            m_frame.push_back(static_cast<char>(n & 0xFF));
+            m_frame.push_back(static_cast<char>(n >> 8));
+            m_frame += body;
+        }
+        m_framesPerPattern = bodies.size();
+        m_thread = std::thread([this] { run(); });
+    }
+    ~FrameServer() {
+        m_thread.join();
+        ::close(m_listener);
+    }
+    unsigned port() const { return m_port; }
+
+private:
+    void run() {
+        const int client = ::accept(m_listener, nullptr, nullptr);
+        std::string chunk;
+        for (int i = 0; i < 256; ++i) {
+            chunk += m_frame;
+        }
+        std::size_t sent = 0;
+        while (sent < m_frames) {
+            const std::size_t batch = std::min<std::size_t>(256, (m_frames - sent + m_framesPerPattern - 1) / m_framesPerPattern);
+            const std::size_t bytes = batch * m_frame.size();
+            std::size_t done = 0;
+            while (done < bytes) {
+                const ssize_t n = ::send(client, chunk.data() + done, bytes - done, MSG_NOSIGNAL);
+                if (n <= 0) {
+                    ::close(client);
+                    return;
+                }
+                done += static_cast<std::size_t>(n);
+            }
+            sent += batch * m_framesPerPattern;
+        }
+        // Keep the connection until the client has read everything and goes.
+        char byte;
+        while (::recv(client, &byte, 1, 0) > 0) {
+        }
+        ::close(client);
+    }
+
+    int m_listener = -1;
+    unsigned m_port = 0;
+    std::size_t m_frames;
+    std::size_t m_framesPerPattern = 1;
+    std::string m_frame; // one frame of every body
+    std::thread m_thread;
+};
+
+// Alternating trades at two prices, so every update changes LastPx, LastVol and TotalVol.
+std::vector<std::string> quoteBodies() {
+    std::vector<std::string> bodies;
+    for (int i = 0; i < 2; ++i) {
+        MarketDataUpdate u;
+        zeroRecord(u);
+        u.MsgType = MARKET_DATA_INCREMENTAL_REFRESH;
+        u.SecurityID = kInstrument;
+        u.Time = 1'800'000'000;
+        u.ChangeBits = (1u << kMdBitLastPx) | (1u << kMdBitLastVol) | (1u << kMdBitTotalVol) |
+                       (1u << (kMdBitFirstDepthPrice + kBestBidEntry)) | (1u << (kMdBitFirstDepthPrice + kBestAskEntry));
+        u.LastPx = i == 0 ? 100.0f : 100.5f;
+        u.LastVol = 1 + i;
+        u.TotalVol = 1000 + i;
+        u.DepthPrices[kBestBidEntry] = 99.5f + static_cast<float>(i);
+        u.DepthPrices[kBestAskEntry] = 101.0f + static_cast<float>(i);
+        bodies.push_back(encodeMessage(u));
+    }
+    return bodies;
+}
+
+// Counts the market-data events it is given; the other events are only delivered.
+class Counter : public QObject {
+public:
+    std::size_t count = 0;
+    void customEvent(QEvent* event) override {
+        if (event->type() == MarketDataUpdateEvent::kType) {
+            ++count;
+        }
+    }
+};
+
+class BenchClient : public TradeClient {
+public:
+    ~BenchClient() override { close(); }
+};
+
+void BM_NettlewireRawFrames(benchmark::State& state) {
+    const std::size_t frames = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::string> bodies = quoteBodies();
+    for (auto _ : state) {
+        FrameServer server(bodies, frames);
+        std::atomic<std::size_t> received{0};
+        asynch_tcp_client connection;
+        connection.received_signal.connect([&received](const char*, unsigned) { received.fetch_add(1); });
+        if (connection.connect("127.0.0.1", server.port()) != 0) {
+            state.SkipWithError("connect failed");
+            return;
+        }
+        while (received.load() < frames) {
+            std::this_thread::yield();
+        }
+        connection.disconnect();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+void BM_MarketDataThroughClient(benchmark::State& state) {
+    const std::size_t frames = static_cast<std::size_t>(state.range(0));
+    const std::vector<std::string> bodies = quoteBodies();
+    for (auto _ : state) {
+        state.PauseTiming();
+        BenchClient client;
+        client.addSecurityDefinition(definition(kInstrument));
+        client.dispatchAll(); // no accounts: initialised, so position events are posted
+        Order fill;
+        zeroRecord(fill);
+        fill.MsgType = EXECUTION_REPORT;
+        fill.ExecType = '2';
+        fill.OrdStatus = '2';
+        fill.Side = '1';
+        fill.AccountID = 9;
+        fill.InstrumentID = kInstrument;
+        fill.OrderID = 1;
+        fill.LastShares = 2;
+        fill.CumQty = 2;
+        fill.LastPx = 100.0;
+        fill.TransactTime = 1'800'000'000;
+        client.onExecutionReport(&fill, false);
+        Counter counter;
+        client.m_marketDataReceivers.add(&counter);
+        client.m_logicalPositionReceivers.add(&counter);
+        client.m_tickDataReceivers.add(&counter);
+        FrameServer server(bodies, frames);
+        state.ResumeTiming();
+        if (!client.connect("127.0.0.1", server.port())) {
+            state.SkipWithError("connect failed");
+            return;
+        }
+        while (counter.count < frames) {
+            QCoreApplication::sendPostedEvents();
+        }
+        state.PauseTiming();
+        client.disconnect();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+}
+
+// Answers of a start-up with 10,000 instruments, fed into the dispatch as they would arrive.
+void BM_LogonToInitialised(benchmark::State& state) {
+    const std::uint32_t instruments = static_cast<std::uint32_t>(state.range(0));
+    const std::size_t stored = static_cast<std::size_t>(state.range(1));
+    auto feed = [](TradeClient& c, const auto& record) {
+        const std::string body = encodeMessage(record);
+        c.onReceived(body.data(), static_cast<unsigned>(body.size()));
+    };
+    class StartClient : public TradeClient {
+    public:
+        ~StartClient() override { close(); }
+        bool sendData(const char* data, unsigned length) override {
+            if (length > 0 && data[0] == MESSAGE_SYNC_REQUEST) {
+                MessageSyncRequest r;
+                decodeMessage(data, length, r);
+                syncs.push_back(r.RequestID);
+            }
+            return true;
+        }
+        void storeMessages(std::size_t n) {
+            for (std::size_t i = 0; i < n; ++i) {
+                Order o;
+                zeroRecord(o);
+                o.MsgType = EXECUTION_REPORT;
+                o.ExecType = '0';
+                o.OrdStatus = '0';
+                o.Side = '1';
+                o.AccountID = 7;
+                o.InstrumentID = 1 + static_cast<std::uint32_t>(i % 100);
+                o.OrderID = 100000 + static_cast<std::uint32_t>(i);
+                o.ClOrdID = 1 + static_cast<std::uint32_t>(i);
+                o.MsgID = 1 + static_cast<std::uint32_t>(i);
+                o.OrderQty = 1;
+                o.LeavesQty = 1;
+                o.TransactTime = 1'800'000'000;
+                m_storedOrderMessages.push_back(o);
+            }
+        }
+        std::vector<std::uint32_t> syncs;
+    };
+    std::vector<SecurityDefinition> definitions;
+    for (std::uint32_t id = 1; id <= instruments; ++id) {
+        definitions.push_back(definition(id));
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        StartClient c;
+        c.storeMessages(stored);
+        c.onConnected();
+        c.logon("bench", "bench-password");
+        LogonResponse logon;
+        zeroRecord(logon);
+        logon.MsgType = LOGON;
+        logon.UserID = 1;
+        logon.TradeDate = 20261222;
+        auto accounts = std::make_unique<AccountList>();
+        zeroRecord(*accounts);
+        accounts->MsgType = ACCOUNT_LIST;
+        accounts->CompleteFlag = 1;
+        accounts->ItemNumber = 1;
+        accounts->Accounts[0].AccountID = 7;
+        CurrencyUpdate currencies;
+        zeroRecord(currencies);
+        currencies.MsgType = CURRENCY_UPDATE;
+        currencies.Completed = 1;
+        auto positions = std::make_unique<PositionReport>();
+        zeroRecord(*positions);
+        positions->MsgType = POSITION_REPORT;
+        positions->Completed = 1;
+        state.ResumeTiming();
+
+        feed(c, logon);
+        feed(c, *accounts);
+        feed(c, currencies);
+        feed(c, *positions);
+        std::uint32_t next = 1;
+        while (next <= instruments) {
+            auto list = std::make_unique<SecurityList>();
+            zeroRecord(*list);
+            list->MsgType = SECURITY_LIST;
+            while (next <= instruments && list->ItemNumber < kMaxSecurityListItems) {
+                list->Securities[list->ItemNumber].SecurityID = next++;
+                list->Securities[list->ItemNumber].VersionNumber = 1;
+                ++list->ItemNumber;
+            }
+            list->Completed = next > instruments ? 1 : 0;
+            feed(c, *list);
+        }
+        for (const SecurityDefinition& d : definitions) {
+            feed(c, d);
+        }
+        for (const std::uint32_t id : c.syncs) {
+            RequestCompletion done;
+            zeroRecord(done);
+            done.MsgType = REQUEST_COMPLETION;
+            done.ReqMsgType = MESSAGE_SYNC_REQUEST;
+            done.RequestID = id;
+            feed(c, done);
+        }
+        if (!c.isInitialised()) {
+            state.SkipWithError("not initialised");
+            return;
+        }
+        state.PauseTiming();
+        QCoreApplication::sendPostedEvents();
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_NettlewireRawFrames)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_MarketDataThroughClient)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LogonToInitialised)->Args({10000, 5000})->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,485 @@
+// The trade client object: construction and settings, the connection, the logon with its digest and the
+// challenge, the LOGON and LOGOFF replies, the password change, the connection events and the resend timer.
+
+#include "client/tradeclient/TradeClient.h"
+
+#include "app/core/DataPersistor.h"
+#include "app/core/Digest.h"
+#include "app/core/IniSetting.h"
+#include "app/core/Logger.h"
+#include "net/asynch_tcp_client.h"
+
+#include <ace/OS_NS_sys_time.h>
+
+#include <chrono>
+#include <exception>
+#include <stdexcept>
+
+namespace {
+
+// Shared with the server: appended to a password before the first digest round, and placed between the
+// password digest and the challenge text in the challenge answer.
+constexpr char kPasswordSalt[] = "Qv7#sAlt9";
+constexpr char kChallengeConstant[] = "QuorvexChlng14";
+static_assert(sizeof(kPasswordSalt) == 10 && sizeof(kChallengeConstant) == 15);
+
+constexpr std::uint16_t kHighestPort = 65535;
+
+// The protocol version this client speaks; the server refuses older ones.
+constexpr std::uint8_t kVersionMajor = 2;
+constexpr std::uint8_t kVersionMinor = 2;
+
+} // namespace
+
+std::string logonPasswordDigest(const std::string& user, const std::string& password) {
+    return md5HexUpper(md5HexUpper(password + kPasswordSalt) + user);
+}
+
+std::string challengeAnswerDigest(const std::string& passwordDigest, const std::string& challengeText) {
+    return md5HexUpper(passwordDigest + kChallengeConstant + challengeText);
+}
+
+// ---- pending-order map -------------------------------------------------------------------------------
+
+bool PendingOrderMap::bind(std::uint32_t key, const Order& order) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_orders.try_emplace(key, order).second;
+}
+
+bool PendingOrderMap::unbind(std::uint32_t key) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_orders.erase(key) > 0;
+}
+
+bool PendingOrderMap::contains(std::uint32_t key) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_orders.count(key) > 0;
+}
+
+bool PendingOrderMap::find(std::uint32_t key, Order& order) const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    const auto it = m_orders.find(key);
+    if (it == m_orders.end()) {
+        return false;
+    }
+    order = it->second;
+    return true;
+}
+
+std::size_t PendingOrderMap::size() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    return m_orders.size();
+}
+
+std::vector<std::uint32_t> PendingOrderMap::keys() const {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    std::vector<std::uint32_t> result;
+    result.reserve(m_orders.size());
+    for (const auto& entry : m_orders) {
+        result.push_back(entry.first);
+    }
+    return result;
+}
+
+// ---- object ------------------------------------------------------------------------------------------
+
+TradeClient* TradeClient::instance() {
+    return ACE_Singleton<TradeClient, ACE_Thread_Mutex>::instance();
+}
+
+TradeClient::TradeClient() : m_logicalPositions(*this) {
+    zeroRecord(m_defaultAccount);
+    zeroRecord(m_baseCurrency);
+    setTradeCaches(this);
+}
+
+TradeClient::~TradeClient() {
+    close();
+    m_connection.reset();
+    if (tradeCaches() == this) {
+        setTradeCaches(nullptr);
+    }
+}
+
+void TradeClient::close() {
+    // The connection goes first: once its event thread has ended no handler can ask for the timer or
+    // queue a record while the rest is taken down.
+    disconnect();
+    stopResendTimer();
+    applyTimerRequest();
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    stopDataPersistor();
+}
+
+void TradeClient::readSettings(IniSetting* settings) {
+    m_settings = settings;
+    if (settings == nullptr) {
+        return;
+    }
+    m_strategyEnabled = settings->getBool(QStringLiteral("StrategyConfig"), QStringLiteral("IsStrategyEnabled"), false);
+    m_pendingOrderInterval = settings->getInt(QStringLiteral("OrderConfig"), QStringLiteral("PendingOrderInterval"), 1);
+    m_pendingOrderTimeout = settings->getInt(QStringLiteral("OrderConfig"), QStringLiteral("PendingOrderTimeout"), 10);
+}
+
+std::string TradeClient::getUserName() const {
+    std::lock_guard<std::mutex> lock(m_credentialMutex);
+    return m_userName;
+}
+
+std::string TradeClient::getPassword() const {
+    std::lock_guard<std::mutex> lock(m_credentialMutex);
+    return m_password;
+}
+
+std::uint32_t TradeClient::getDefaultAccountID() const {
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    return m_defaultAccount.AccountID;
+}
+
+bool TradeClient::hasMultipleAccounts() const {
+    return m_accounts.values().size() > 1;
+}
+
+long TradeClient::resendTimerId() const {
+    std::lock_guard<std::mutex> lock(m_timerMutex);
+    return m_timerId;
+}
+
+std::size_t TradeClient::scheduledTimerCount() {
+    std::lock_guard<std::mutex> lock(m_timerMutex);
+    ACE_GUARD_RETURN(ACE_SYNCH_RECURSIVE_MUTEX, guard, m_timerQueue.mutex(), 0);
+    std::size_t count = 0;
+    auto& it = m_timerQueue.timer_queue()->iter();
+    for (it.first(); !it.isdone(); it.next()) {
+        ++count;
+    }
+    return count;
+}
+
+bool TradeClient::isResendThreadRunning() {
+    std::lock_guard<std::mutex> lock(m_timerMutex);
+    return m_timerQueue.thr_count() > 0;
+}
+
+std::uint32_t TradeClient::lastMessageID(std::uint32_t accountID) const {
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    return m_lastMessages.lastMsgID(accountID);
+}
+
+std::size_t TradeClient::pendingRequestCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    return m_pendingRequests.size();
+}
+
+std::size_t TradeClient::pendingDefinitionCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    return m_pendingDefinitionIDs.size();
+}
+
+DataAdaptorCache* TradeClient::barAdaptors(char barType) {
+    return barType >= '0' && barType < '0' + DataAdaptorCaches::kBarTypeCount ? &m_barAdaptors[barType - '0']
+                                                                               : nullptr;
+}
+
+const SecurityDefinition* TradeClient::findSecurity(unsigned securityId) const {
+    return m_securities.find(securityId);
+}
+
+const MarketDataRecord* TradeClient::findMarketData(unsigned instrumentId) const {
+    return m_marketData.find(instrumentId);
+}
+
+const AccountRecord* TradeClient::findAccount(unsigned accountId) const {
+    return m_accounts.find(accountId);
+}
+
+const OrderBook* TradeClient::findOrderBook(unsigned instrumentId) const {
+    return m_orderBooks.find(instrumentId);
+}
+
+std::uint64_t TradeClient::currentTime() const {
+    return static_cast<std::uint64_t>(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count());
+}
+
+void TradeClient::writeEncodeFailure(unsigned char msgType) {
+    writeLog(LM_ERROR, "Trade Client - failed to encode the message of type 0x%02X", msgType);
+}
+
+// ---- connection --------------------------------------------------------------------------------------
+
+bool TradeClient::connect(const std::string& host, unsigned port) {
+    if (port > kHighestPort) {
+        // A port the socket layer would silently cut to 16 bits would connect somewhere else.
+        writeLog(LM_ERROR, "Trade Client - invalid server port %u", port);
+        return false;
+    }
+    try {
+        if (!m_connection) {
+            m_connection = std::make_unique<asynch_tcp_client>();
+            m_connection->connected_signal.connect([this] { onConnected(); });
+            m_connection->disconnected_signal.connect([this] { onDisconnected(); });
+            m_connection->received_signal.connect(
+                [this](const char* body, unsigned length) { onReceived(body, length); });
+        }
+        m_host = host;
+        m_port = port;
+        const int result = m_connection->connect(host, port);
+        return result == 0;
+    } catch (const std::exception& e) {
+        writeLog(LM_ERROR, "Trade Client - C++ exception - %s", e.what());
+    } catch (...) {
+        writeLog(LM_ERROR, "Trade Client - unknown exception");
+    }
+    return false;
+}
+
+bool TradeClient::sendData(const char* data, unsigned length) {
+    if (!m_connection) {
+        return false;
+    }
+    try {
+        m_connection->send(data, length);
+        return true;
+    } catch (const std::runtime_error& e) {
+        writeLog(LM_INFO, "Trade Client - runtime error when sending messages to exchange - %s", e.what());
+    } catch (const std::exception& e) {
+        writeLog(LM_ERROR, "Trade Client - C++ exception - %s", e.what());
+    } catch (...) {
+        writeLog(LM_ERROR, "Trade Client - unknown exception");
+    }
+    return false;
+}
+
+void TradeClient::disconnect() {
+    if (!m_connection) {
+        return;
+    }
+    try {
+        m_connection->disconnect();
+    } catch (const std::exception& e) {
+        writeLog(LM_ERROR, "Trade Client - C++ exception - %s", e.what());
+    } catch (...) {
+        writeLog(LM_ERROR, "Trade Client - unknown exception");
+    }
+}
+
+bool TradeClient::recoverConnection() {
+    writeLog(LM_INFO, "Trade Client - Recover Connection - IP: %s, Port: %d, User: %s, Password: %s", m_host.c_str(),
+             static_cast<int>(m_port), getUserName().c_str(), "*****");
+    if (isOnline()) {
+        return true;
+    }
+    disconnect();
+    m_reconnecting = true;
+    writeLog(LM_INFO, "Trade Client - Try to recover the network connection ...");
+    if (connect(m_host, m_port)) {
+        return true;
+    }
+    writeLog(LM_INFO, "Trade Client - Failed to recover the network connection");
+    postNetworkIssue(0);
+    return false;
+}
+
+void TradeClient::postNetworkIssue(int reason) {
+    m_reconnecting = false;
+    m_networkIssueReceivers.post(NetworkIssueEvent(reason));
+}
+
+void TradeClient::onConnected() {
+    writeLog(LM_INFO, "Trade Client - Connection is established");
+    m_connected = true;
+    m_connectedReceivers.post(ConnectedEvent());
+    if (m_reconnecting) {
+        writeLog(LM_INFO, "Trade Client - Succeeded to recover the network connection, try to login to the server now ...");
+        if (!relogon()) {
+            writeLog(LM_INFO, "Trade Client - Failed to login to the server");
+            postNetworkIssue(0);
+        }
+    }
+}
+
+void TradeClient::onDisconnected() {
+    writeLog(LM_INFO, "Trade Client - Connection is lost");
+    m_initialised = false;
+    m_connected = false;
+    m_disconnectedReceivers.post(DisConnectedEvent());
+    if (m_loggedOn.exchange(false)) {
+        postNetworkIssue(0);
+    }
+}
+
+// ---- logon and password ------------------------------------------------------------------------------
+
+bool TradeClient::logon(const std::string& user, const std::string& password) {
+    writeLog(LM_INFO, "Trade Client - Logon Request - user: %s, password: %s", user.c_str(), "*****");
+    if (user.empty() || password.empty()) {
+        return false;
+    }
+    LogonRequest request;
+    zeroRecord(request);
+    request.MsgType = LOGON;
+    request.VersionMajor = kVersionMajor;
+    request.VersionMinor = kVersionMinor;
+    setFieldText(request.UserName, user);
+    {
+        std::lock_guard<std::mutex> lock(m_credentialMutex);
+        m_userName = user;
+        m_password = password;
+        m_passwordDigest = logonPasswordDigest(user, password);
+        setFieldText(request.PasswordDigest, m_passwordDigest);
+    }
+    return send(request);
+}
+
+bool TradeClient::relogon() {
+    std::string user;
+    std::string password;
+    {
+        std::lock_guard<std::mutex> lock(m_credentialMutex);
+        user = m_userName;
+        password = m_password;
+    }
+    return logon(user, password);
+}
+
+bool TradeClient::changePassword(const std::string& oldPassword, const std::string& newPassword,
+                                 const std::string& confirmation) {
+    if (newPassword != confirmation) {
+        return false;
+    }
+    const std::string user = getUserName();
+    writeLog(LM_INFO, "Trade Client - Change Password - user: %s", user.c_str());
+    LogonRequest request;
+    zeroRecord(request);
+    request.MsgType = CHANGE_PASSWORD;
+    request.VersionMajor = kVersionMajor;
+    request.VersionMinor = kVersionMinor;
+    setFieldText(request.NewPasswordDigest, logonPasswordDigest(user, newPassword));
+    setFieldText(request.UserName, user);
+    setFieldText(request.PasswordDigest, logonPasswordDigest(user, oldPassword));
+    {
+        std::lock_guard<std::mutex> lock(m_credentialMutex);
+        m_newPassword = newPassword;
+    }
+    return send(request);
+}
+
+void TradeClient::onChallenge(const Challenge& challenge) {
+    std::string digest;
+    {
+        std::lock_guard<std::mutex> lock(m_credentialMutex);
+        digest = m_passwordDigest;
+    }
+    Challenge answer;
+    zeroRecord(answer);
+    answer.MsgType = CHALLENGE_RESPONSE;
+    setFieldText(answer.ChallengeText, challengeAnswerDigest(digest, std::string(fieldText(challenge.ChallengeText))));
+    send(answer);
+}
+
+void TradeClient::onChangePasswordResponse(const LogonRequest& reply) {
+    const bool success = reply.NewPasswordDigest[0] == '0';
+    {
+        std::lock_guard<std::mutex> lock(m_credentialMutex);
+        if (success) {
+            m_password = m_newPassword;
+        }
+        m_newPassword.clear();
+    }
+    m_passwordChangeReceivers.post(PasswordChangeEvent(success));
+}
+
+void TradeClient::onLogonResponse(const LogonResponse& reply) {
+    m_userID = reply.UserID;
+    m_testAccount = (reply.PermissionFlags & kPermissionFlagTestAccount) != 0;
+    const int tradeDate = static_cast<int>(reply.TradeDate);
+    if (m_tradeDate != 0 && m_tradeDate != tradeDate) {
+        writeLog(LM_INFO, "Trade Client - Trade Date Changed - Restart Application");
+        m_restartAppReceivers.post(RestartAppEvent());
+        return;
+    }
+    m_tradeDate = tradeDate;
+    m_loggedOn = true;
+    writeLog(LM_INFO, "Trade Client - Logon Response - TradeDate = %d", tradeDate);
+    startDataPersistor();
+    startResendTimer();
+    m_logonReceivers.post(LogonEvent(reply));
+    if (m_reconnecting) {
+        writeLog(LM_INFO, "Trade Client - Succeeded to re-login to the server");
+        // Synchronisations sent on the lost connection will never complete; only the new ones count.
+        m_pendingRequests.clear();
+        sendMessageSyncRequests();
+        if (resubscribeMarketData()) {
+            writeLog(LM_INFO, "Trade Client - Succeeded to recover the network connection");
+            m_networkOKReceivers.post(NetworkOKEvent());
+        } else {
+            writeLog(LM_INFO, "Trade Client - Failed to cover all the market data subscription");
+            writeLog(LM_INFO, "Trade Client - Failed to recover the network connection");
+            postNetworkIssue(0);
+        }
+    }
+}
+
+void TradeClient::onLogoff(const Logoff& logoff) {
+    m_initialised = false;
+    m_userID = 0;
+    m_loggedOn = false;
+    writeLog(LM_INFO, "Trade Client - Logoff - Reason = %d", static_cast<int>(logoff.Reason));
+    stopResendTimer();
+    stopDataPersistor();
+    m_logoffReceivers.post(LogoffEvent(logoff));
+    if (m_connected.exchange(false)) {
+        postNetworkIssue(static_cast<unsigned char>(logoff.Reason));
+    }
+}
+
+// ---- resend timer ------------------------------------------------------------------------------------
+
+// Both run on a thread that may hold the dispatch mutex (the LOGON and LOGOFF handlers): they only note
+// the change. applyTimerRequest carries it out once the mutex is free again.
+void TradeClient::startResendTimer() {
+    std::lock_guard<std::mutex> lock(m_timerMutex);
+    m_timerRequest = TimerRequest::Start;
+    m_timerInterval = m_pendingOrderInterval;
+    m_timerRequested = true;
+}
+
+void TradeClient::stopResendTimer() {
+    std::lock_guard<std::mutex> lock(m_timerMutex);
+    m_timerRequest = TimerRequest::Stop;
+    m_timerRequested = true;
+}
+
+void TradeClient::applyTimerRequest() {
+    if (!m_timerRequested.load()) {
+        return;
+    }
+    std::lock_guard<std::mutex> lock(m_timerMutex);
+    m_timerRequested = false;
+    const TimerRequest request = m_timerRequest;
+    m_timerRequest = TimerRequest::None;
+    if (request == TimerRequest::None) {
+        return;
+    }
+    // One schedule at a time: an earlier one (a LOGON reply after a recovery) is cancelled first.
+    if (m_timerId != -1) {
+        m_timerQueue.cancel(m_timerId);
+        m_timerId = -1;
+    }
+    if (request == TimerRequest::Stop) {
+        if (m_timerQueue.thr_count() > 0) {
+            m_timerQueue.deactivate();
+            m_timerQueue.wait();
+        }
+        return;
+    }
+    if (m_timerQueue.thr_count() == 0) {
+        m_timerQueue.activate();
+    }
+    const int interval = m_timerInterval > 0 ? m_timerInterval : 0;
+    const ACE_Time_Value period(interval);
+    m_timerId = m_timerQueue.schedule(this, nullptr, ACE_OS::gettimeofday() + period,
+                                      interval > 0 ? period : ACE_Time_Value::zero);
+}

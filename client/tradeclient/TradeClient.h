@@ -1,0 +1,400 @@
+#pragma once
+// The one object through which the terminal talks to the trading server. It owns the connection, the
+// receiver lists through which the windows learn of news, the caches the windows read (accounts,
+// securities, market data, order books, currencies, logical positions), the pending-order maps with their
+// resend timer, and the background writer of the user database.
+//
+// Threads: the main thread calls the operations; the connection's event thread runs the handlers, every
+// received body under the recursive dispatch mutex; the resend timer's thread runs handle_timeout under the
+// same mutex. The resend timer is never started, stopped or joined while the dispatch mutex is held: the
+// handlers only ask for a change, which the dispatch carries out once it has let go of the mutex (the timer
+// thread waits for that mutex inside its tick, so joining it under the mutex would deadlock).
+
+#include "app/core/GuardedHashMap.h"
+#include "app/core/TradeCaches.h"
+#include "client/core/CacheLookup.h"
+#include "client/core/DataAdaptor.h"
+#include "client/core/LogicalPositionBook.h"
+#include "client/events/EventReceiverList.h"
+#include "client/events/Events.h"
+#include "client/wire/InstrumentRecords.h"
+#include "client/wire/Order.h"
+#include "client/wire/OrderBook.h"
+#include "client/wire/RequestIdSequence.h"
+#include "client/wire/SessionRecords.h"
+#include "client/wire/WireCodec.h"
+
+#include <ace/Event_Handler.h>
+#include <ace/Singleton.h>
+#include <ace/Synch_Traits.h>
+#include <ace/Thread_Mutex.h>
+#include <ace/Timer_Queue_Adapters.h>
+#include <ace/Timer_Wheel.h>
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <vector>
+
+class asynch_tcp_client;
+class DataPersistor;
+class IniSetting;
+
+// What the trade client keeps per bar request; the chart adds the bars it receives and invalidates the
+// entry once its request is complete.
+struct BarRequestEntry {
+    char update = 0;
+    char BarType = 0;
+    char RequestType = 0;
+    std::uint32_t RequestID = 0;
+    std::uint32_t StartTime = 0;
+    std::uint32_t EndTime = 0;
+    std::uint16_t Count = 0;
+    char SortOrder = 0;
+    char Subscribe = 0;
+    std::uint16_t Received = 0;
+};
+
+// What the trade client keeps per tick request.
+struct TickRequestEntry {
+    char RequestType = 0;
+    std::uint32_t RequestID = 0;
+    std::uint32_t StartTime = 0;
+    std::uint32_t EndTime = 0;
+    std::uint16_t Count = 0;
+    char SortOrder = 0;
+};
+
+// Reference count of one instrument's market-data subscription.
+struct SubscriptionCount {
+    std::int32_t count = 0;
+};
+
+// Requests waiting for their answer, by ClOrdID (new orders) or OrderID (amends and cancels). Filing keeps
+// the request already stored under a key. Touched under the dispatch mutex; the map's own mutex keeps a
+// reader on another thread (tests, views) safe.
+class PendingOrderMap {
+public:
+    // Files a copy unless the key is taken; true when it was filed.
+    bool bind(std::uint32_t key, const Order& order);
+    bool unbind(std::uint32_t key);
+    bool contains(std::uint32_t key) const;
+    // A copy of the stored request; false when the key is not filed.
+    bool find(std::uint32_t key, Order& order) const;
+    std::size_t size() const;
+    std::vector<std::uint32_t> keys() const;
+    // Runs f(key, stored request) on every entry in ascending key order, under the map's mutex.
+    template <class F> void forEach(F f) {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (auto& [key, order] : m_orders) {
+            f(key, order);
+        }
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    std::map<std::uint32_t, Order> m_orders;
+};
+
+class TradeClient : public ACE_Event_Handler,
+                    public TradeCaches,
+                    public PositionBookHost,
+                    public MarketDataLookup {
+public:
+    // The one trade client of the process.
+    static TradeClient* instance();
+
+    TradeClient();
+    ~TradeClient() override;
+    TradeClient(const TradeClient&) = delete;
+    TradeClient& operator=(const TradeClient&) = delete;
+
+    // ---- receiver lists, by index --------------------------------------------------------------------
+    EventReceiverList m_connectedReceivers;         // 0
+    EventReceiverList m_disconnectedReceivers;      // 1
+    EventReceiverList m_logonReceivers;             // 2
+    EventReceiverList m_logoffReceivers;            // 3
+    EventReceiverList m_businessRejectReceivers;    // 4
+    EventReceiverList m_securityReceivers;          // 5
+    EventReceiverList m_marketDataReceivers;        // 6
+    EventReceiverList m_reserved7Receivers;         // 7, nothing posts to it
+    EventReceiverList m_orderReceivers;             // 8
+    EventReceiverList m_orderProgressReceivers;     // 9
+    EventReceiverList m_localRejectReceivers;       // 10
+    EventReceiverList m_reserved11Receivers;        // 11
+    EventReceiverList m_reserved12Receivers;        // 12
+    EventReceiverList m_barDataReceivers;           // 13
+    EventReceiverList m_tickDataReceivers;          // 14
+    EventReceiverList m_networkIssueReceivers;      // 15
+    EventReceiverList m_networkOKReceivers;         // 16
+    EventReceiverList m_reserved17Receivers;        // 17
+    EventReceiverList m_logicalPositionReceivers;   // 18
+    EventReceiverList m_reserved19Receivers;        // 19
+    EventReceiverList m_currencyReceivers;          // 20
+    EventReceiverList m_accountDataReceivers;       // 21
+    EventReceiverList m_accountDataFinishReceivers; // 22
+    EventReceiverList m_chartReceivers;             // 23
+    EventReceiverList m_userOrderReceivers;         // 24
+    EventReceiverList m_liquidityReceivers;         // 25
+    EventReceiverList m_accountRelationReceivers;   // 26
+    EventReceiverList m_passwordChangeReceivers;    // 27
+    EventReceiverList m_restartAppReceivers;        // 28
+    EventReceiverList m_cnPositionReceivers;        // 29
+
+    // ---- pending requests and caches -----------------------------------------------------------------
+    PendingOrderMap m_pendingNewOrders;    // by ClOrdID
+    PendingOrderMap m_pendingAmendOrders;  // by OrderID
+    PendingOrderMap m_pendingCancelOrders; // by OrderID
+    GuardedHashMap<std::uint32_t, AccountRecord> m_accounts;
+    GuardedHashMap<std::uint32_t, OrderBook> m_orderBooks;
+    GuardedHashMap<std::uint32_t, MarketDataRecord> m_marketData;
+    GuardedHashMap<std::uint32_t, SecurityDefinition> m_securities;
+    DataAdaptorCache m_tickAdaptors;
+    LogicalPositionBook m_logicalPositions;
+    GuardedHashMap<std::string, std::uint32_t> m_currenciesByCode;
+    GuardedHashMap<std::uint32_t, CurrencyRecord> m_currenciesById;
+    DataAdaptorCache m_barAdaptors[DataAdaptorCaches::kBarTypeCount];
+    GuardedHashMap<std::uint32_t, SubscriptionCount> m_subscriptions;
+    GuardedHashMap<std::uint32_t, BarRequestEntry> m_barDataRequests;
+    GuardedHashMap<std::uint32_t, TickRequestEntry> m_tickDataRequests;
+
+    // ---- settings ------------------------------------------------------------------------------------
+    void readSettings(IniSetting* settings);
+
+    // ---- connection (main thread) --------------------------------------------------------------------
+    bool connect(const std::string& host, unsigned port);
+    void disconnect();
+    bool recoverConnection();
+    // Hands one encoded message to the connection; false without a connection or when the send throws.
+    virtual bool sendData(const char* data, unsigned length);
+    // Encodes one record and sends it.
+    template <class Record> bool send(const Record& record) {
+        std::string body;
+        if (!encodeMessage(record, body)) {
+            writeEncodeFailure(static_cast<unsigned char>(record.MsgType));
+            return false;
+        }
+        return sendData(body.data(), static_cast<unsigned>(body.size()));
+    }
+
+    // ---- logon and password --------------------------------------------------------------------------
+    bool logon(const std::string& user, const std::string& password);
+    bool relogon();
+    bool changePassword(const std::string& oldPassword, const std::string& newPassword,
+                        const std::string& confirmation);
+
+    // ---- connection handlers (event thread, without the dispatch mutex) ------------------------------
+    void onConnected();
+    void onDisconnected();
+
+    // ---- receive dispatch (event thread) -------------------------------------------------------------
+    void onReceived(const char* body, unsigned length);
+
+    // ---- handlers, called by the dispatch under the dispatch mutex -----------------------------------
+    void onChallenge(const Challenge& challenge);
+    void onLogonResponse(const LogonResponse& reply);
+    void onLogoff(const Logoff& logoff);
+    void onChangePasswordResponse(const LogonRequest& reply);
+    void onAccountList(const AccountList& list);
+    void onCurrencyUpdate(const CurrencyUpdate& update);
+    void onPositionReport(const PositionReport& report);
+    void onSecurityList(const SecurityList& list);
+    void onSecurityDefinition(const SecurityDefinition& definition, bool live);
+    void onRequestCompletion(const RequestCompletion& completion);
+    void onExecutionReport(Order* report, bool live);
+    void onOrderCancelReject(Order* reject, bool live);
+    void onBusinessReject(const BusinessReject& reject);
+    void onMarketDataUpdate(const MarketDataUpdate& update);
+    void onBarData(const BarData& data);
+    void onTickData(const TickData& data);
+    void onBarSummary(const BarSummary& summary);
+    void onLiquidityUpdate(const LiquidityUpdate& update);
+    void onCnLiquidityUpdate(const LiquidityUpdate& update);
+    void onPositionUpdate(const PositionUpdate& update);
+    void onUserAccountRelationUpdate(const UserAccountRelationUpdate& update);
+
+    // ---- start-up chain ------------------------------------------------------------------------------
+    bool requestAccounts();
+    bool requestCurrencies();
+    bool requestPositions();
+    bool requestSecurityList();
+    bool requestSecurityDefinitions(const std::set<std::uint32_t>& ids);
+    bool sendMessageSyncRequest(std::uint32_t accountID);
+    bool sendMessageSyncRequests();
+    void dispatchAll();
+    void dispatchSecurityDefinitions();
+    void addSecurityDefinition(const SecurityDefinition& definition);
+    void dispatchPositions();
+    void dispatchOrderMessages();
+    void replayAccountOrders(std::uint32_t accountID);
+    void onSecurityListFinish();
+
+    // ---- orders --------------------------------------------------------------------------------------
+    bool sendOrderMessage(Order* message, bool send);
+    void persist(const Order& order);
+    void persist(const SecurityDefinition& definition);
+    void postLogicalPosition(std::uint32_t accountID, std::uint32_t strategyID, std::uint32_t instrumentID) override;
+    int handle_timeout(const ACE_Time_Value& currentTime, const void* act = nullptr) override;
+
+    // ---- market data, bars and ticks -----------------------------------------------------------------
+    bool subscribeMarketData(int instrumentId, bool subscribe);
+    bool requestBarData(char barType, int instrumentId, bool update, char requestType, std::uint32_t requestId,
+                        std::uint32_t start, std::uint32_t end, std::uint16_t count, bool ascending,
+                        bool subscribe);
+    bool cancelBarData(int instrumentId, char barType);
+    bool requestTickData(int instrumentId, bool sort, std::uint16_t count, char requestType,
+                         std::uint32_t requestId, std::uint32_t start, std::uint32_t end);
+    bool resubscribeMarketData();
+    void revalueLogicalPositions(std::uint32_t instrumentId, double lastPx);
+
+    // ---- local store ---------------------------------------------------------------------------------
+    void loadSecurities();
+    bool loadTodayOrders();
+    std::set<std::string> loadTagList();
+    void setTagList(const std::set<std::string>& tags);
+    // A copy of the order tags, taken under the dispatch mutex (the event thread adds tags from reports).
+    std::set<std::string> getTagList();
+    void loadBaseCurrency();
+    void selectBaseCurrency(const std::string& code, bool save);
+    void saveBaseCurrency();
+    const CurrencyRecord& getBaseCurrency() const { return m_baseCurrency; }
+    void clearSecuritiesAndOrders();
+    void startDataPersistor();
+    void disableDataPersistor();
+    void stopDataPersistor();
+    bool hasDataPersistor() const { return m_dataPersistor != nullptr; }
+
+    // ---- accessors -----------------------------------------------------------------------------------
+    bool isConnected() const { return m_connected.load(); }
+    bool isLoggedOn() const { return m_loggedOn.load(); }
+    bool isOnline() const { return m_connected.load() && m_loggedOn.load(); }
+    bool isInitialised() const { return m_initialised.load(); }
+    bool isReconnecting() const { return m_reconnecting.load(); }
+    bool isTestAccount() const { return m_testAccount.load(); }
+    int getTradeDate() const { return m_tradeDate.load(); }
+    std::uint32_t getUserID() const { return m_userID.load(); }
+    std::string getUserName() const;
+    std::string getPassword() const;
+    std::uint32_t getDefaultAccountID() const;
+    bool hasMultipleAccounts() const;
+    std::uint32_t nextRequestID() { return m_requestIds.next(); }
+    // One more than the highest ClOrdID seen or handed out; atomic, so two callers never get the same id.
+    std::uint32_t nextClOrdID() { return m_highestClOrdID.fetch_add(1) + 1; }
+    std::uint32_t highestClOrdID() const { return m_highestClOrdID.load(); }
+    bool isStrategyEnabled() const { return m_strategyEnabled; }
+    int pendingOrderInterval() const { return m_pendingOrderInterval; }
+    int pendingOrderTimeout() const { return m_pendingOrderTimeout; }
+    // The resend timer's id, -1 when none is scheduled; the number of schedules in its queue; whether its
+    // thread runs.
+    long resendTimerId() const;
+    std::size_t scheduledTimerCount();
+    bool isResendThreadRunning();
+    // How long the chain waits for requested security definitions before it goes on without them.
+    void setDefinitionTimeout(unsigned seconds) { m_definitionTimeout = seconds; }
+    std::uint32_t lastMessageID(std::uint32_t accountID) const;
+    std::size_t pendingRequestCount() const;
+    std::size_t pendingDefinitionCount() const;
+    std::size_t storedOrderMessageCount() const { return m_storedOrderMessages.size(); }
+    std::size_t cachedDefinitionCount() const { return m_cachedDefinitions.size(); }
+    const std::map<std::uint32_t, SecurityDefinition>& cachedDefinitions() const { return m_cachedDefinitions; }
+    const std::vector<Order>& storedOrderMessages() const { return m_storedOrderMessages; }
+
+    // The bar-series cache of bar type '0' to '7' (null otherwise) and the tick-series cache, kept here
+    // for the main window.
+    DataAdaptorCache* barAdaptors(char barType);
+    DataAdaptorCache& tickAdaptors() { return m_tickAdaptors; }
+
+    // ---- caches seen by the foundation's helpers, the position book and the live-bar calculator -------
+    const SecurityDefinition* findSecurity(unsigned securityId) const override;
+    const MarketDataRecord* findMarketData(unsigned instrumentId) const override;
+    const AccountRecord* findAccount(unsigned accountId) const override;
+    const OrderBook* findOrderBook(unsigned instrumentId) const override;
+    std::string userName() const override { return getUserName(); }
+
+    // The resend timer after the dispatch has let go of its mutex; public for the timer's own tests.
+    void applyTimerRequest();
+
+    // Disconnects, stops the resend timer and the writer; the destructor does the same. A subclass calls it
+    // from its own destructor, so no timer tick runs while the object is taken down.
+    void close();
+
+protected:
+    // Test seam: the time the resend tick and the definition time-out see, seconds since 1970 UTC.
+    virtual std::uint64_t currentTime() const;
+
+    std::vector<Order> m_storedOrderMessages; // today's order messages from the user database
+
+private:
+    enum class TimerRequest { None, Start, Stop };
+
+    void writeEncodeFailure(unsigned char msgType);
+    void postNetworkIssue(int reason);
+    void startResendTimer();
+    void stopResendTimer();
+    bool changeSubscription(std::uint32_t instrumentId, bool subscribe);
+    bool sendMarketDataRequest(std::uint32_t instrumentId, bool subscribe);
+    void feedTick(std::uint32_t instrumentId, const TickRecord& tick);
+    void raiseHighestClOrdID(std::uint32_t clOrdID);
+    void clearEndedOrder(const Order& report);
+    bool requestNextPositions();
+    void markInitialised();
+    void checkDefinitionTimeout(std::uint64_t now);
+    void resendPending(PendingOrderMap& map, const char* kind, bool byClOrdID, std::uint64_t now);
+
+    std::set<std::string> m_tagList;
+    std::set<std::uint32_t> m_pendingDefinitionIDs;
+    std::map<std::uint32_t, std::uint32_t> m_securityListVersions;
+    std::map<std::uint32_t, SecurityDefinition> m_cachedDefinitions;
+    std::set<std::uint32_t> m_accountsAwaitingPositions;
+    std::set<std::uint32_t> m_accountListIds; // accounts of the ACCOUNT_LIST being received
+    std::vector<PositionReport> m_positionReports;
+    std::atomic<bool> m_loggedOn{false};
+    std::atomic<bool> m_connected{false};
+    std::atomic<int> m_tradeDate{0};
+    std::atomic<bool> m_testAccount{false};
+    std::atomic<std::uint32_t> m_userID{0};
+    AccountRecord m_defaultAccount;
+    CurrencyRecord m_baseCurrency;
+    std::atomic<bool> m_initialised{false};
+    PendingRequestTable m_pendingRequests;
+    RequestIdSequence m_requestIds;
+    std::atomic<bool> m_reconnecting{false};
+    LastMessageTable m_lastMessages;
+    std::atomic<std::uint32_t> m_highestClOrdID{0};
+    std::unique_ptr<DataPersistor> m_dataPersistor;
+    std::mutex m_subscriptionMutex;
+
+    // The resend timer: its id and the change the handlers asked for, under m_timerMutex, which is never
+    // held while the dispatch mutex is taken.
+    mutable std::mutex m_timerMutex;
+    long m_timerId = -1;
+    TimerRequest m_timerRequest = TimerRequest::None;
+    std::atomic<bool> m_timerRequested{false}; // a request is noted: spares the dispatch the mutex
+    int m_timerInterval = 1;
+    ACE_Thread_Timer_Queue_Adapter<ACE_Timer_Wheel> m_timerQueue;
+
+    mutable std::recursive_mutex m_dispatchMutex;
+    IniSetting* m_settings = nullptr;
+    bool m_strategyEnabled = false;
+    int m_pendingOrderInterval = 1;
+    int m_pendingOrderTimeout = 10;
+    unsigned m_definitionTimeout = 30;
+    std::uint64_t m_definitionDeadline = 0;
+    std::string m_host;
+    unsigned m_port = 0;
+    mutable std::mutex m_credentialMutex; // user name and passwords: written on two threads
+    std::string m_userName;
+    std::string m_password;
+    std::string m_passwordDigest;
+    std::string m_newPassword;
+    std::unique_ptr<asynch_tcp_client> m_connection;
+};
+
+// The password digest of a logon: md5HexUpper(md5HexUpper(password + salt) + user).
+std::string logonPasswordDigest(const std::string& user, const std::string& password);
+// The answer to a challenge: md5HexUpper(password digest + challenge constant + challenge text).
+std::string challengeAnswerDigest(const std::string& passwordDigest, const std::string& challengeText);

@@ -1,0 +1,280 @@
+// Order submission, the pending-order maps, the execution-report and cancel-reject handlers, and the
+// resend of unanswered requests.
+
+#include "client/tradeclient/TradeClient.h"
+
+#include "app/core/DataPersistor.h"
+#include "app/core/Logger.h"
+#include "app/core/OrderTexts.h"
+
+namespace {
+
+bool isSpreadDefinition(const SecurityDefinition* definition) {
+    return definition != nullptr && definition->SecurityType == kSecurityTypeSpread;
+}
+
+// An order in one of these states takes no further request: a pending amend or cancel of it will never be
+// answered by a report of its own.
+bool isEndedOrderStatus(char status) {
+    switch (status) {
+    case '2': // filled
+    case '3': // done for day
+    case '4': // canceled
+    case '8': // rejected
+    case 'C': // expired
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+void TradeClient::raiseHighestClOrdID(std::uint32_t clOrdID) {
+    std::uint32_t current = m_highestClOrdID.load();
+    while (clOrdID > current && !m_highestClOrdID.compare_exchange_weak(current, clOrdID)) {
+    }
+}
+
+bool TradeClient::sendOrderMessage(Order* message, bool send) {
+    if (message == nullptr) {
+        return false;
+    }
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    if (send) {
+        persist(*message);
+    }
+    logOrderMessage(*message);
+    if (!m_strategyEnabled && message->StrategyID != 0) {
+        return false;
+    }
+    if (m_securities.find(message->InstrumentID) == nullptr) {
+        return false;
+    }
+    if (message->OrdStatus == 'A') {
+        m_pendingNewOrders.bind(message->ClOrdID, *message);
+    } else {
+        OrderBook* book = m_orderBooks.find(message->InstrumentID);
+        if (book == nullptr) {
+            writeLog(LM_ERROR, "Trade Client - can't find order book for Instrument: %d, Order: %d",
+                     static_cast<int>(message->InstrumentID), static_cast<int>(message->OrderID));
+            return false;
+        }
+        book->appendMessage(*message);
+        if (message->OrdStatus == 'E') {
+            m_pendingAmendOrders.bind(message->OrderID, *message);
+        } else if (message->OrdStatus == '6') {
+            m_pendingCancelOrders.bind(message->OrderID, *message);
+        }
+    }
+    m_userOrderReceivers.post(UserOrderMessageEvent(*message));
+    if (send) {
+        return this->send(*message);
+    }
+    return true;
+}
+
+void TradeClient::persist(const Order& order) {
+    if (m_dataPersistor) {
+        m_dataPersistor->queueOrderMessage(order, m_tradeDate.load());
+    }
+}
+
+void TradeClient::persist(const SecurityDefinition& definition) {
+    if (m_dataPersistor) {
+        m_dataPersistor->queueSecurityDefinition(definition);
+    }
+}
+
+// Requests of an order that has ended stop being pending, whatever kind of report ended it.
+void TradeClient::clearEndedOrder(const Order& report) {
+    if (!isEndedOrderStatus(report.OrdStatus)) {
+        return;
+    }
+    m_pendingAmendOrders.unbind(report.OrderID);
+    m_pendingCancelOrders.unbind(report.OrderID);
+    m_pendingNewOrders.unbind(report.ClOrdID);
+}
+
+void TradeClient::onExecutionReport(Order* report, bool live) {
+    const SecurityDefinition* definition = m_securities.find(report->InstrumentID);
+    if (definition == nullptr) {
+        writeLog(LM_ERROR, "Trade Client - Execution Report - can't find the definition for security: %u",
+                 report->InstrumentID);
+        return;
+    }
+    m_lastMessages.record(report->AccountID, report->MsgID);
+    raiseHighestClOrdID(report->ClOrdID);
+    if (live) {
+        persist(*report);
+    }
+    logOrderMessage(*report);
+    if (!m_strategyEnabled && report->StrategyID != 0) {
+        return;
+    }
+    OrderBook* book = m_orderBooks.find(report->InstrumentID);
+    if (book == nullptr) {
+        book = new OrderBook();
+        m_orderBooks.set(report->InstrumentID, book);
+    }
+    if ((report->ReserveBits & 1) != 0 && report->Reserve1[0] != '\0') {
+        m_tagList.insert(std::string(fieldText(report->Reserve1)));
+    }
+    const bool spread = isSpreadDefinition(definition);
+    switch (report->ExecType) {
+    case '0':
+    case '8': {
+        if (report->ExecType == '0' && book->lastMessage(report->OrderID).OrderID == report->OrderID) {
+            writeLog(LM_ERROR, "Trade Client - Execution Report - duplicate NEW message found on the order: %u",
+                     report->OrderID);
+            return;
+        }
+        Order request;
+        if (m_pendingNewOrders.find(report->ClOrdID, request)) {
+            book->addOrder(report->OrderID, request);
+        }
+        book->addMessage(*report);
+        m_pendingNewOrders.unbind(report->ClOrdID);
+        if (report->ExecType == '0' && !spread) {
+            m_logicalPositions.onNewOrder(*report);
+        }
+        break;
+    }
+    case '1':
+    case '2':
+    case 'F': {
+        // A fill that comes before any NEW report still answers the new order.
+        Order request;
+        if (m_pendingNewOrders.find(report->ClOrdID, request) && request.OrderID == 0 &&
+            book->messages(report->OrderID).empty()) {
+            book->addOrder(report->OrderID, request);
+            m_pendingNewOrders.unbind(report->ClOrdID);
+        }
+        if (!book->appendMessage(*report)) {
+            writeLog(LM_WARNING, "Trade Client - Execution Report - received a fill without order: %u",
+                     report->OrderID);
+            book->addMessage(*report);
+        }
+        if (report->StrategyID == 0 || !isSpreadDefinition(m_securities.find(report->StrategyID))) {
+            m_logicalPositions.onFill(*report);
+        }
+        break;
+    }
+    case '4':
+        book->appendMessage(*report);
+        m_pendingCancelOrders.unbind(report->OrderID);
+        if (!spread) {
+            m_logicalPositions.onCanceled(*report);
+        }
+        break;
+    case '5':
+        book->appendMessage(*report);
+        m_pendingAmendOrders.unbind(report->OrderID);
+        m_logicalPositions.onAmended(*report);
+        break;
+    case '7':
+        book->appendMessage(*report);
+        break;
+    case 'D':
+        book->appendMessage(*report);
+        m_pendingAmendOrders.unbind(report->OrderID);
+        m_pendingCancelOrders.unbind(report->OrderID);
+        break;
+    default:
+        break;
+    }
+    clearEndedOrder(*report);
+    m_orderReceivers.post(ExecutionReportEvent(*report, !live));
+}
+
+void TradeClient::onOrderCancelReject(Order* reject, bool live) {
+    writeLog(LM_INFO, "Trade Client - Cancel operation was rejected by exchange - Order ID: %d, Client Order ID: %d",
+             static_cast<int>(reject->OrderID), static_cast<int>(reject->ClOrdID));
+    Order copy = *reject;
+    copy.ExecType = '8';
+    if (m_securities.find(copy.InstrumentID) == nullptr) {
+        writeLog(LM_ERROR, "Trade Client - Cancel Reject - can't find the definition for security: %u",
+                 copy.InstrumentID);
+        return;
+    }
+    m_lastMessages.record(copy.AccountID, copy.MsgID);
+    raiseHighestClOrdID(copy.ClOrdID);
+    if (live) {
+        persist(copy);
+    }
+    logOrderMessage(copy);
+    if (!m_strategyEnabled && copy.StrategyID != 0) {
+        return;
+    }
+    if (OrderBook* book = m_orderBooks.find(copy.InstrumentID)) {
+        const Order last = book->lastExecutionReport(copy.OrderID);
+        if (last.MsgType == EXECUTION_REPORT) {
+            copy.Side = last.Side;
+            copy.OrdType = last.OrdType;
+        }
+        book->appendMessage(copy);
+    } else {
+        writeLog(LM_ERROR, "Trade Client - can't find the order book for order ID: %u", copy.OrderID);
+    }
+    m_pendingAmendOrders.unbind(copy.OrderID);
+    m_pendingCancelOrders.unbind(copy.OrderID);
+    m_orderReceivers.post(OrderCancelRejectEvent(copy, !live));
+}
+
+void TradeClient::onBusinessReject(const BusinessReject& reject) {
+    writeLog(LM_INFO, "Trade Client - Business Reject - MsgType: %c, Reason: %c, RequestID: %d, Text: %s",
+             reject.MsgType, reject.Reason ? reject.Reason : ' ', static_cast<int>(reject.RequestID),
+             std::string(fieldText(reject.Text)).c_str());
+    // A new order the server refused outright gets no execution report: its RequestID is the ClOrdID of
+    // the request, which must stop being resent.
+    if (reject.RequestID != 0 && m_pendingNewOrders.unbind(reject.RequestID)) {
+        writeLog(LM_INFO, "Pending Orders - the pending new order %d was rejected by the server",
+                 static_cast<int>(reject.RequestID));
+    }
+    m_businessRejectReceivers.post(BusinessRejectEvent(reject));
+}
+
+void TradeClient::postLogicalPosition(std::uint32_t accountID, std::uint32_t strategyID, std::uint32_t instrumentID) {
+    if (!m_initialised) {
+        return;
+    }
+    if (LogicalPositionDetail* position = m_logicalPositions.find(accountID, strategyID, instrumentID)) {
+        m_logicalPositionReceivers.post(
+            LogicalPositionReportEvent(accountID, strategyID, instrumentID, position->clone()));
+    }
+}
+
+// ---- resend ------------------------------------------------------------------------------------------
+
+int TradeClient::handle_timeout(const ACE_Time_Value&, const void*) {
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    if (!isOnline()) {
+        return 0;
+    }
+    const std::uint64_t now = currentTime();
+    resendPending(m_pendingNewOrders, "new", true, now);
+    resendPending(m_pendingAmendOrders, "amend", false, now);
+    resendPending(m_pendingCancelOrders, "cancel", false, now);
+    checkDefinitionTimeout(now);
+    return 0;
+}
+
+// A request whose stamp is at least one time-out old is sent again and stamped with the time of the
+// resend, so the next resend follows one time-out later however long it had been waiting. A stamp ahead of
+// the clock (the clock was set back) is pulled back to now instead of counting as due.
+void TradeClient::resendPending(PendingOrderMap& map, const char* kind, bool byClOrdID, std::uint64_t now) {
+    const std::uint64_t timeout = m_pendingOrderTimeout > 0 ? static_cast<std::uint64_t>(m_pendingOrderTimeout) : 0;
+    map.forEach([&](std::uint32_t, Order& order) {
+        if (order.TransactTime > now) {
+            order.TransactTime = now;
+            return;
+        }
+        if (now - order.TransactTime < timeout) {
+            return;
+        }
+        order.TransactTime = now;
+        send(order);
+        writeLog(LM_INFO, "Pending Orders - resend the pending %s order - %d", kind,
+                 static_cast<int>(byClOrdID ? order.ClOrdID : order.OrderID));
+    });
+}
