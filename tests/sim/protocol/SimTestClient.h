@@ -55,6 +55,11 @@ public:
                 m_buffer.remove(0, 2 + length);
                 return body;
             }
+            // Bytes the event loop already read in (a test's qWait) would not wake waitForReadyRead again.
+            if (m_socket.bytesAvailable() > 0) {
+                m_buffer += m_socket.readAll();
+                continue;
+            }
             const qint64 left = timeoutMs - clock.elapsed();
             if (left <= 0 || m_socket.state() != QAbstractSocket::ConnectedState) {
                 return std::nullopt;
