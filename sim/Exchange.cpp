@@ -31,6 +31,27 @@ constexpr char kOrdTypeLimit = '2';
 constexpr char kTifFak = '3';
 constexpr char kTifFok = '4';
 
+// A new order as the exchange keeps it: the fields the client chose, copied from the request, and the user
+// who sent it; everything else zero.
+void takeRequest(Order& o, const Order& request, const UserSpec& user) {
+    zeroRecord(o);
+    o.Side = request.Side;
+    o.OrdType = request.OrdType;
+    o.TimeInForce = request.TimeInForce;
+    o.AccountID = request.AccountID;
+    o.ClOrdID = request.ClOrdID;
+    o.StrategyID = request.StrategyID;
+    o.InstrumentID = request.InstrumentID;
+    o.ExpireDate = request.ExpireDate;
+    o.Price = request.Price;
+    o.Price2 = request.Price2;
+    o.MinQty = request.MinQty;
+    o.OrderQty = request.OrderQty;
+    o.OrderInfoMask = request.OrderInfoMask;
+    std::memcpy(&o.ReserveBits, &request.ReserveBits, kReserveBlockLength);
+    o.UserID = user.userId;
+}
+
 } // namespace
 
 bool isSupportedOrderType(char ordType, char timeInForce, uint32_t mask) {
@@ -181,22 +202,7 @@ Exchange::Effects Exchange::rejectNew(const Order& request, const UserSpec& user
     Effects fx;
     OrderState state;
     Order& o = state.current;
-    zeroRecord(o);
-    o.Side = request.Side;
-    o.OrdType = request.OrdType;
-    o.TimeInForce = request.TimeInForce;
-    o.AccountID = request.AccountID;
-    o.ClOrdID = request.ClOrdID;
-    o.StrategyID = request.StrategyID;
-    o.InstrumentID = request.InstrumentID;
-    o.ExpireDate = request.ExpireDate;
-    o.Price = request.Price;
-    o.Price2 = request.Price2;
-    o.MinQty = request.MinQty;
-    o.OrderQty = request.OrderQty;
-    o.OrderInfoMask = request.OrderInfoMask;
-    std::memcpy(&o.ReserveBits, &request.ReserveBits, kReserveBlockLength);
-    o.UserID = user.userId;
+    takeRequest(o, request, user);
     o.OrderID = m_nextOrderId++;
     o.OrdStatus = '8';
     o.ExecType = '8';
@@ -257,23 +263,9 @@ Exchange::Effects Exchange::newOrder(const Order& request, const UserSpec& user,
     OrderState state;
     state.priceTicks = ticks;
     Order& o = state.current;
-    zeroRecord(o);
-    o.Side = request.Side;
-    o.OrdType = request.OrdType;
-    o.TimeInForce = request.TimeInForce;
-    o.AccountID = request.AccountID;
-    o.ClOrdID = request.ClOrdID;
-    o.StrategyID = request.StrategyID;
-    o.InstrumentID = request.InstrumentID;
-    o.ExpireDate = request.ExpireDate;
+    takeRequest(o, request, user);
     o.Price = limit ? m->walk.priceOf(ticks) : 0.0;
-    o.Price2 = request.Price2;
-    o.MinQty = request.MinQty;
-    o.OrderQty = request.OrderQty;
     o.LeavesQty = request.OrderQty;
-    o.OrderInfoMask = request.OrderInfoMask;
-    std::memcpy(&o.ReserveBits, &request.ReserveBits, kReserveBlockLength);
-    o.UserID = user.userId;
     o.OrderID = m_nextOrderId++;
     setFieldText(o.ExchOrderID, std::string("SIM").append(std::to_string(o.OrderID)));
     setFieldText(o.ExchClOrdID, std::to_string(o.ClOrdID));

@@ -19,25 +19,6 @@ int64_t floorDiv(int64_t a, int64_t b) {
 
 } // namespace
 
-uint32_t barPeriodSeconds(char barType) {
-    switch (barType) {
-    case '0':
-        return 60;
-    case '1':
-        return 300;
-    case '2':
-        return 900;
-    case '3':
-        return 1800;
-    case '4':
-        return 3600;
-    case '5':
-        return 86400;
-    default:
-        return 0;
-    }
-}
-
 MarketHistory::MarketHistory(const InstrumentSpec& spec, uint64_t seed, uint32_t anchorTime, int historyDays,
                              double minuteVolatility)
     : m_spec(spec), m_seed(hashOf(seed, spec.id, 0x4849'5354ull)) {

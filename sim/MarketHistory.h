@@ -5,6 +5,7 @@
 // of the live market are recorded. Bars of every period are built from the one-minute bars, so a 5-minute
 // bar always agrees with its five minutes.
 
+#include "client/wire/InstrumentRecords.h"
 #include "sim/SimConfig.h"
 
 #include <array>
@@ -28,9 +29,6 @@ struct SimTick {
     int32_t volume = 0;
     bool operator==(const SimTick&) const = default;
 };
-
-// Seconds of the bar types '0' to '5'; 0 for any other character.
-uint32_t barPeriodSeconds(char barType);
 
 class MarketHistory {
 public:

@@ -362,8 +362,11 @@ void SimServer::onLogon(Session& s, const char* body, size_t length) {
         completeLogon(s);
         return;
     }
-    const QByteArray random = QByteArray::number(QRandomGenerator::system()->generate64(), 16) +
-                              QByteArray::number(QRandomGenerator::system()->generate64(), 16);
+    // Two 64-bit values as 16 hex digits each, leading zeros kept: the challenge is always 32 characters.
+    const auto hex16 = [] {
+        return QByteArray::number(QRandomGenerator::system()->generate64(), 16).rightJustified(16, '0');
+    };
+    const QByteArray random = hex16() + hex16();
     s.challenge = random.toUpper().toStdString();
     Challenge c;
     zeroRecord(c);

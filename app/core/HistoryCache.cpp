@@ -2,6 +2,7 @@
 
 #include "app/core/DBOperator.h"
 #include "app/core/Logger.h"
+#include "client/wire/InstrumentRecords.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -35,7 +36,7 @@ bool findNames(std::uint32_t instrumentId, HistoryInstrumentNames* names) {
 }
 
 int barTypeIndex(char barType) {
-    return barType >= '0' && barType <= '7' ? barType - '0' : -1;
+    return isAcceptedBarType(barType) ? barType - '0' : -1;
 }
 
 const char* const kPeriodFolders[] = {"1min", "5mins", "15mins", "30mins", "hour", "day", "month", "year"};

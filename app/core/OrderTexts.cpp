@@ -8,19 +8,14 @@
 #include "client/wire/Order.h"
 #include "client/wire/OrderBook.h"
 #include "client/wire/SessionRecords.h"
+#include "client/wire/WireCodec.h"
 
 #include <QCoreApplication>
 #include <QStringList>
 
-#include <cstring>
 #include <sstream>
 
 namespace {
-
-// A fixed character field up to its first zero byte and never beyond its capacity.
-template <size_t N> std::string fieldText(const char (&field)[N]) {
-    return std::string(field, strnlen(field, N));
-}
 
 std::string narrow(const QString& text) {
     return text.toStdString();

@@ -9,27 +9,8 @@
 BarDataCalculator::BarDataCalculator(std::uint32_t instrumentID, char barType, const MarketDataLookup* lookup)
     : m_instrumentID(instrumentID), m_barType(barType), m_lookup(lookup) {}
 
-std::uint32_t BarDataCalculator::barPeriod(char barType) {
-    switch (barType) {
-    case '0':
-        return 60;
-    case '1':
-        return 300;
-    case '2':
-        return 900;
-    case '3':
-        return 1800;
-    case '4':
-        return 3600;
-    case '5':
-        return 86400;
-    default:
-        return 0;
-    }
-}
-
 std::uint32_t BarDataCalculator::barStart(std::uint32_t t) const {
-    const std::uint32_t period = barPeriod(m_barType);
+    const std::uint32_t period = barPeriodSeconds(m_barType);
     return period == 0 ? t : period * (t / period);
 }
 
@@ -52,7 +33,7 @@ bool BarDataCalculator::feedLatestTrade(std::uint32_t instrumentID) {
 
 bool BarDataCalculator::addTick(std::uint32_t time, float price, std::int32_t volume) {
     if (std::fabs(price) < std::numeric_limits<float>::epsilon() || volume == 0 ||
-        barPeriod(m_barType) == 0) {
+        barPeriodSeconds(m_barType) == 0) {
         return false;
     }
     const std::uint32_t start = barStart(time);

@@ -19,10 +19,6 @@ public:
     std::uint32_t instrumentID() const { return m_instrumentID; }
     char barType() const { return m_barType; }
 
-    // Length of a bar in seconds: 60, 300, 900, 1800, 3600 or 86400 for '0' to '5'; 0 for any other type,
-    // for which no bar is ever built.
-    static std::uint32_t barPeriod(char barType);
-
     // Folds the instrument's latest merged quote into the bars when it is a trade. False for another
     // instrument, a missing definition or quote, an update that is no trade, a time of 0, or a trade that
     // folded nothing.

@@ -32,6 +32,27 @@ constexpr bool isAcceptedBarType(char type) {
     return type >= '0' && type <= '7';
 }
 
+// Length of a bar in seconds: 60, 300, 900, 1800, 3600 or 86400 for '0' to '5'; 0 for any other type, for
+// which no bar is built from trades.
+constexpr std::uint32_t barPeriodSeconds(char type) {
+    switch (type) {
+    case '0':
+        return 60;
+    case '1':
+        return 300;
+    case '2':
+        return 900;
+    case '3':
+        return 1800;
+    case '4':
+        return 3600;
+    case '5':
+        return 86400;
+    default:
+        return 0;
+    }
+}
+
 // One bar; on the wire these six values in this order, 24 bytes.
 struct BarRecord {
     std::uint32_t Time; // start of the bar

@@ -326,36 +326,28 @@ private Q_SLOTS:
         DataPersistor writer("alice", kNever);
         QCOMPARE(single(db(), "pragma journal_mode"), QString("wal"));
         // Another connection reads while a batch is written, and the batch does not wait for it.
-        const QString name = "reader";
-        {
-            QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", name);
-            reader.setDatabaseName(db());
-            QVERIFY(reader.open());
-            QSqlQuery hold(reader);
-            QVERIFY(hold.exec("begin"));
-            QVERIFY(hold.exec("select count(*) from messages"));
-            QVERIFY(hold.next());
-            for (std::uint32_t i = 1; i <= 200; ++i) {
-                QVERIFY(writer.queueOrderMessage(executionReport(i), 1));
-            }
-            QTRY_COMPARE_WITH_TIMEOUT(writer.handledRecords(), std::uint64_t(200), 10000);
-            QCOMPARE(count("messages"), 200);
-            hold.finish();
-            QVERIFY(hold.exec("rollback"));
-            reader.close();
+        RawConnection reader(db());
+        QVERIFY(reader.isOpen());
+        QSqlQuery hold(reader.database());
+        QVERIFY(hold.exec("begin"));
+        QVERIFY(hold.exec("select count(*) from messages"));
+        QVERIFY(hold.next());
+        for (std::uint32_t i = 1; i <= 200; ++i) {
+            QVERIFY(writer.queueOrderMessage(executionReport(i), 1));
         }
-        QSqlDatabase::removeDatabase(name);
+        QTRY_COMPARE_WITH_TIMEOUT(writer.handledRecords(), std::uint64_t(200), 10000);
+        QCOMPARE(count("messages"), 200);
+        hold.finish();
+        QVERIFY(hold.exec("rollback"));
     }
 
     void batchThatCannotStartIsKeptAndRetried() {
         const qint64 mark = m_log->mark();
-        const QString name = "locker";
         {
             DataPersistor writer("alice", kNever);
-            QSqlDatabase locker = QSqlDatabase::addDatabase("QSQLITE", name);
-            locker.setDatabaseName(db());
-            QVERIFY(locker.open());
-            QSqlQuery hold(locker);
+            RawConnection locker(db());
+            QVERIFY(locker.isOpen());
+            QSqlQuery hold(locker.database());
             QVERIFY(hold.exec("begin immediate"));
             for (std::uint32_t i = 1; i <= 200; ++i) {
                 QVERIFY(writer.queueOrderMessage(executionReport(i), 1));
@@ -366,22 +358,17 @@ private Q_SLOTS:
                      qPrintable(m_log->since(mark)));
             QVERIFY(hold.exec("rollback"));
             hold = QSqlQuery();
-            locker.close();
         }
-        QSqlDatabase::removeDatabase(name);
         QCOMPARE(single(db(), "select count(*), count(distinct ClOrdID) from messages"), QString("200|200"));
     }
 
     void failedCommitIsRolledBackAndRetried() {
         // A reader in the middle of a transaction keeps the writer from committing (rollback journal):
         // the commit waits for the busy time-out, fails, and must not count as written.
-        const QString name = "reader";
         {
-            QSqlDatabase reader = QSqlDatabase::addDatabase("QSQLITE", name);
-            reader.setDatabaseName(db());
-            reader.setConnectOptions("QSQLITE_BUSY_TIMEOUT=0");
-            QVERIFY(reader.open());
-            QSqlQuery hold(reader);
+            RawConnection reader(db(), "QSQLITE_BUSY_TIMEOUT=0");
+            QVERIFY(reader.isOpen());
+            QSqlQuery hold(reader.database());
             QVERIFY(hold.exec("begin"));
             QVERIFY(hold.exec("select count(*) from messages"));
             QVERIFY(hold.next());
@@ -407,9 +394,7 @@ private Q_SLOTS:
             QCOMPARE(single(db(), "select count(*), count(distinct ClOrdID) from messages"),
                      QString("200|200"));
             QCOMPARE(single(db(), "select UserOrderIDSequence from user_order_sequence"), QString("201"));
-            reader.close();
         }
-        QSqlDatabase::removeDatabase(name);
     }
 };
 

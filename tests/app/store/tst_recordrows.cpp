@@ -49,10 +49,8 @@ private:
 
 private Q_SLOTS:
     void init() {
-        static int serial = 0;
-        m_user = m_dir.filePath(QString("user-%1.dat").arg(++serial));
-        QVERIFY(QFile::copy(shippedTemplate("NimbalConfig.dat"), m_user));
-        QFile::setPermissions(m_user, QFile::ReadOwner | QFile::WriteOwner);
+        m_user = freshUserDb(m_dir);
+        QVERIFY(!m_user.isEmpty());
     }
 
     void rounding_data() {

@@ -5,6 +5,7 @@
 
 #include "client/wire/WireCodec.h"
 #include "sim/LogonDigest.h"
+#include "sim/Simulator.h"
 
 #include <QElapsedTimer>
 #include <QTcpSocket>
@@ -53,6 +54,11 @@ public:
                 std::string body = m_buffer.mid(2, length).toStdString();
                 m_buffer.remove(0, 2 + length);
                 return body;
+            }
+            // Bytes the event loop already read in (a test's qWait) would not wake waitForReadyRead again.
+            if (m_socket.bytesAvailable() > 0) {
+                m_buffer += m_socket.readAll();
+                continue;
             }
             const qint64 left = timeoutMs - clock.elapsed();
             if (left <= 0 || m_socket.state() != QAbstractSocket::ConnectedState) {
@@ -144,4 +150,24 @@ inline Challenge challengeResponse(const std::string& user, const std::string& p
     setFieldText(r.ChallengeText, quorvex::sim::challengeAnswer(quorvex::sim::passwordDigest(user, password),
                                                                 std::string(fieldText(c.ChallengeText))));
     return r;
+}
+
+// Connects to the simulator and logs the user on as the trade client does: LOGON, the challenge, its
+// answer. The LOGON reply in *reply, the session id of the connection in *session. False when a step fails.
+inline bool logonTo(quorvex::sim::Simulator& sim, SimTestClient& client, const std::string& user,
+                    const std::string& password, LogonResponse* reply, int* session = nullptr) {
+    if (!client.connectTo(sim.port())) {
+        return false;
+    }
+    const int id = sim.waitForClient();
+    if (session) {
+        *session = id;
+    }
+    client.send(logonRequest(user, password));
+    Challenge challenge;
+    if (!client.expect(CHALLENGE, &challenge)) {
+        return false;
+    }
+    client.send(challengeResponse(user, password, challenge));
+    return client.expect(LOGON, reply);
 }

@@ -22,20 +22,7 @@ private:
     // Logs a user on and returns the reply; the session id of the connection in *session.
     bool logon(SimTestClient& client, const std::string& user, const std::string& password,
                LogonResponse* reply, int* session = nullptr) {
-        if (!client.connectTo(m_sim->port())) {
-            return false;
-        }
-        const int id = m_sim->waitForClient();
-        if (session) {
-            *session = id;
-        }
-        client.send(logonRequest(user, password));
-        Challenge challenge;
-        if (!client.expect(CHALLENGE, &challenge)) {
-            return false;
-        }
-        client.send(challengeResponse(user, password, challenge));
-        return client.expect(LOGON, reply);
+        return logonTo(*m_sim, client, user, password, reply, session);
     }
 
 private Q_SLOTS:

@@ -104,21 +104,8 @@ private:
 
     bool logon(SimTestClient& client, const std::string& user, const std::string& password,
                int* session = nullptr) {
-        if (!client.connectTo(m_sim->port())) {
-            return false;
-        }
-        const int id = m_sim->waitForClient();
-        if (session) {
-            *session = id;
-        }
-        client.send(logonRequest(user, password));
-        Challenge challenge;
-        if (!client.expect(CHALLENGE, &challenge)) {
-            return false;
-        }
-        client.send(challengeResponse(user, password, challenge));
         LogonResponse reply;
-        return client.expect(LOGON, &reply);
+        return logonTo(*m_sim, client, user, password, &reply, session);
     }
 
     void restart(const SimConfig& config) {
