@@ -1,19 +1,20 @@
 #pragma once
-// The digests of the logon, computed exactly as the trade client computes them: the password digest is
-// md5HexUpper(md5HexUpper(password + salt) + user name), the challenge answer
-// md5HexUpper(password digest + challenge constant + challenge text). The server keeps only the password
-// digest of a user and checks both against it.
+// The server checks the same digests the trade client computes (app/core/LogonDigest.h), with the same
+// salt and challenge constant. The server keeps only the password digest of a user and checks both the
+// logon and the challenge answer against it.
+
+#include "app/core/LogonDigest.h"
 
 #include <string>
 
 namespace quorvex::sim {
 
-// The 9-character password salt and the 14-character challenge constant that client and server share.
-inline constexpr char kPasswordSalt[] = "Qv7#sAlt9";
-inline constexpr char kChallengeConstant[] = "QuorvexChlng14";
-static_assert(sizeof(kPasswordSalt) == 10 && sizeof(kChallengeConstant) == 15);
+inline std::string passwordDigest(const std::string& user, const std::string& password) {
+    return logonPasswordDigest(user, password);
+}
 
-std::string passwordDigest(const std::string& user, const std::string& password);
-std::string challengeAnswer(const std::string& passwordDigest, const std::string& challengeText);
+inline std::string challengeAnswer(const std::string& digest, const std::string& challengeText) {
+    return challengeAnswerDigest(digest, challengeText);
+}
 
 } // namespace quorvex::sim

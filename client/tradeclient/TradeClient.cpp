@@ -17,12 +17,6 @@
 
 namespace {
 
-// Shared with the server: appended to a password before the first digest round, and placed between the
-// password digest and the challenge text in the challenge answer.
-constexpr char kPasswordSalt[] = "Qv7#sAlt9";
-constexpr char kChallengeConstant[] = "QuorvexChlng14";
-static_assert(sizeof(kPasswordSalt) == 10 && sizeof(kChallengeConstant) == 15);
-
 constexpr std::uint16_t kHighestPort = 65535;
 
 // The protocol version this client speaks; the server refuses older ones.
@@ -30,14 +24,6 @@ constexpr std::uint8_t kVersionMajor = 2;
 constexpr std::uint8_t kVersionMinor = 2;
 
 } // namespace
-
-std::string logonPasswordDigest(const std::string& user, const std::string& password) {
-    return md5HexUpper(md5HexUpper(password + kPasswordSalt) + user);
-}
-
-std::string challengeAnswerDigest(const std::string& passwordDigest, const std::string& challengeText) {
-    return md5HexUpper(passwordDigest + kChallengeConstant + challengeText);
-}
 
 // ---- pending-order map -------------------------------------------------------------------------------
 

@@ -11,6 +11,7 @@
 // thread waits for that mutex inside its tick, so joining it under the mutex would deadlock).
 
 #include "app/core/GuardedHashMap.h"
+#include "app/core/LogonDigest.h"
 #include "app/core/TradeCaches.h"
 #include "client/core/CacheLookup.h"
 #include "client/core/DataAdaptor.h"
@@ -397,7 +398,3 @@ private:
     std::unique_ptr<asynch_tcp_client> m_connection;
 };
 
-// The password digest of a logon: md5HexUpper(md5HexUpper(password + salt) + user).
-std::string logonPasswordDigest(const std::string& user, const std::string& password);
-// The answer to a challenge: md5HexUpper(password digest + challenge constant + challenge text).
-std::string challengeAnswerDigest(const std::string& passwordDigest, const std::string& challengeText);

@@ -1,7 +1,9 @@
 #include "app/core/Digest.h"
+#include "app/core/LogonDigest.h"
 
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <string>
@@ -28,6 +30,52 @@ class TestDigest : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    void logonKeysFromSettings_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QString>("salt");
+        QTest::addColumn<QString>("challenge");
+        const QString builtInSalt = QString::fromStdString(builtInLogonKeys().passwordSalt);
+        const QString builtInChallenge = QString::fromStdString(builtInLogonKeys().challengeConstant);
+        QTest::newRow("no file") << QByteArray() << builtInSalt << builtInChallenge;
+        QTest::newRow("both keys") << QByteArray("[Logon]\nPasswordSalt=pepper\nChallengeConstant=hello\n")
+                                   << "pepper"
+                                   << "hello";
+        QTest::newRow("salt only") << QByteArray("[Logon]\nPasswordSalt=pepper\n") << "pepper"
+                                   << builtInChallenge;
+        QTest::newRow("empty value") << QByteArray("[Logon]\nPasswordSalt=\n") << builtInSalt
+                                     << builtInChallenge;
+        QTest::newRow("other group") << QByteArray("[Server]\nPasswordSalt=pepper\n") << builtInSalt
+                                     << builtInChallenge;
+    }
+
+    void logonKeysFromSettings() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QString, salt);
+        QFETCH(QString, challenge);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Logon.ini");
+        if (!ini.isEmpty()) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(ini);
+        }
+        const LogonKeys keys = readLogonKeys(path);
+        QCOMPARE(QString::fromStdString(keys.passwordSalt), salt);
+        QCOMPARE(QString::fromStdString(keys.challengeConstant), challenge);
+        QVERIFY(!QFile::exists(path) || !ini.isEmpty()); // reading never creates the file
+        QCOMPARE(logonPasswordDigest("demo", "pw", keys),
+                 md5HexUpper(md5HexUpper("pw" + keys.passwordSalt) + "demo"));
+        QCOMPARE(challengeAnswerDigest("D", "xyz", keys), md5HexUpper("D" + keys.challengeConstant + "xyz"));
+    }
+
+    void logonDigestDependsOnTheSalt() {
+        LogonKeys other = builtInLogonKeys();
+        other.passwordSalt = "pepper";
+        QVERIFY(logonPasswordDigest("demo", "pw", other) !=
+                logonPasswordDigest("demo", "pw", builtInLogonKeys()));
+        // Without a settings file the process-wide keys are the built-in ones.
+        QCOMPARE(logonPasswordDigest("demo", "demo123"), std::string("DB157E7E01D147DAF21410428F5933FA"));
+    }
     // RFC 1321 test suite, upper case, plus inputs with zero bytes, which must be digested too.
     void md5_data() {
         QTest::addColumn<std::string>("input");

@@ -110,9 +110,10 @@ private Q_SLOTS:
 
     void digestsAreTheClientsDigests() {
         QCOMPARE(passwordDigest("demo", "pw"),
-                 md5HexUpper(md5HexUpper(std::string("pw") + kPasswordSalt) + "demo"));
+                 md5HexUpper(md5HexUpper(std::string("pw") + builtInLogonKeys().passwordSalt) + "demo"));
         QVERIFY(passwordDigest("a", "pw") != passwordDigest("b", "pw"));
-        QCOMPARE(challengeAnswer("D", "xyz"), md5HexUpper(std::string("D") + kChallengeConstant + "xyz"));
+        QCOMPARE(challengeAnswer("D", "xyz"),
+                 md5HexUpper(std::string("D") + builtInLogonKeys().challengeConstant + "xyz"));
         // Fixed values, so a change of either constant cannot pass unnoticed.
         QCOMPARE(passwordDigest("demo", "demo123"), std::string("DB157E7E01D147DAF21410428F5933FA"));
     }
