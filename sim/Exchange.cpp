@@ -95,7 +95,7 @@ bool isSupportedOrderType(char ordType, char timeInForce, uint32_t mask) {
 }
 
 Market::Market(const InstrumentSpec& s, const SimConfig& config, uint32_t anchorTime)
-    : spec(s), walk(s, config.seed, config.market.tradeProbability),
+    : instr(s), walk(s, config.seed, config.market.tradeProbability),
       history(s, config.seed, anchorTime, config.market.historyDays, config.market.minuteVolatility) {}
 
 Exchange::Exchange(const SimConfig& config, uint32_t anchorTime)
@@ -162,7 +162,7 @@ Order Exchange::makeReport(OrderState& state, char execType, char ordStatus, uin
     setFieldText(r.ExecID, std::string("E").append(std::to_string(m_nextExecId++)));
     const Market* m = market(r.InstrumentID);
     if (m) {
-        const double multiplier = m->spec.tickValue / m->spec.tickSize;
+        const double multiplier = m->instr.tickValue / m->instr.tickSize;
         const double price = r.Price != 0.0 ? r.Price : r.AvgPx;
         r.Fees = r.CumQty * m_config.market.feePerLot;
         r.Margin = std::fabs(price) * r.LeavesQty * multiplier * m_config.market.marginRate;
@@ -175,8 +175,8 @@ Order Exchange::makeReport(OrderState& state, char execType, char ordStatus, uin
 void Exchange::recordTrade(Effects& fx, Market& market, double price, int32_t quantity, uint64_t now) {
     const PriceWalk::Change change = market.walk.recordTrade(price, quantity);
     market.history.addTrade(static_cast<uint32_t>(now), price, quantity);
-    fx.quoteChanges[market.spec.id] |= change.bits;
-    fx.tradedInstruments.insert(market.spec.id);
+    fx.quoteChanges[market.instr.id] |= change.bits;
+    fx.tradedInstruments.insert(market.instr.id);
 }
 
 void Exchange::fill(Effects& fx, OrderState& state, double price, int32_t quantity, uint64_t now) {
@@ -246,7 +246,7 @@ Exchange::Effects Exchange::newOrder(const Order& request, const UserSpec& user,
     if (request.Side != '1' && request.Side != '2') {
         return rejectNew(request, user, kRejectIncorrectOrderInfo, "Incorrect-Order-Info", now);
     }
-    if (!isSupportedOrderType(request.OrdType, request.TimeInForce, m->spec.ordTypeMask)) {
+    if (!isSupportedOrderType(request.OrdType, request.TimeInForce, m->instr.ordTypeMask)) {
         return rejectNew(request, user, kRejectInvalidOrderType, "Invalid-Order-Type", now);
     }
     if (request.OrderQty <= 0 || request.MinQty < 0 || request.MinQty > request.OrderQty) {
@@ -254,8 +254,8 @@ Exchange::Effects Exchange::newOrder(const Order& request, const UserSpec& user,
     }
     int64_t ticks = 0;
     const bool limit = request.OrdType == kOrdTypeLimit;
-    if (limit && (!PriceWalk::toTicks(request.Price, m->spec.tickSize, &ticks) ||
-                  (m->spec.legs.empty() && ticks <= 0))) {
+    if (limit && (!PriceWalk::toTicks(request.Price, m->instr.tickSize, &ticks) ||
+                  (m->instr.legs.empty() && ticks <= 0))) {
         return rejectNew(request, user, kRejectInvalidLimitPrice, "Invalid-Limit-Price", now);
     }
 
@@ -434,7 +434,7 @@ Exchange::Effects Exchange::amendOrder(const Order& request, const UserSpec& use
         return cancelReject(request, user, &state, kRejectInvalidOrderSize, "Invalid-Order-Size", now);
     }
     int64_t ticks = 0;
-    if (!PriceWalk::toTicks(request.Price, m.spec.tickSize, &ticks) || (m.spec.legs.empty() && ticks <= 0)) {
+    if (!PriceWalk::toTicks(request.Price, m.instr.tickSize, &ticks) || (m.instr.legs.empty() && ticks <= 0)) {
         return cancelReject(request, user, &state, kRejectInvalidLimitPrice, "Invalid-Limit-Price", now);
     }
 

@@ -23,7 +23,7 @@ namespace quorvex::sim {
 // One instrument's market.
 struct Market {
     Market(const InstrumentSpec& s, const SimConfig& config, uint32_t anchorTime);
-    InstrumentSpec spec;
+    InstrumentSpec instr;
     PriceWalk walk;
     MarketHistory history;
     MatchingBook book;

@@ -19,12 +19,12 @@ int64_t floorDiv(int64_t a, int64_t b) {
 
 } // namespace
 
-MarketHistory::MarketHistory(const InstrumentSpec& spec, uint64_t seed, uint32_t anchorTime, int historyDays,
+MarketHistory::MarketHistory(const InstrumentSpec& instr, uint64_t seed, uint32_t anchorTime, int historyDays,
                              double minuteVolatility)
-    : m_spec(spec), m_seed(hashOf(seed, spec.id, 0x4849'5354ull)) {
+    : m_spec(instr), m_seed(hashOf(seed, instr.id, 0x4849'5354ull)) {
     m_anchorMinute = anchorTime / 60;
     m_firstMinute = std::max<int64_t>(0, m_anchorMinute - static_cast<int64_t>(historyDays) * 1440);
-    const double base = std::max(std::fabs(spec.referencePrice), 100.0 * spec.tickSize);
+    const double base = std::max(std::fabs(instr.referencePrice), 100.0 * instr.tickSize);
     m_scale = minuteVolatility * base / kMinuteSpread;
     m_anchorNoise = noise(m_anchorMinute);
 }

@@ -32,7 +32,7 @@ struct SimTick {
 
 class MarketHistory {
 public:
-    MarketHistory(const InstrumentSpec& spec, uint64_t seed, uint32_t anchorTime, int historyDays,
+    MarketHistory(const InstrumentSpec& instr, uint64_t seed, uint32_t anchorTime, int historyDays,
                   double minuteVolatility);
 
     uint32_t anchorTime() const { return m_anchorMinute * 60; }

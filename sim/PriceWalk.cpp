@@ -41,11 +41,11 @@ bool PriceWalk::toTicks(double price, double tickSize, int64_t* ticks) {
     return true;
 }
 
-PriceWalk::PriceWalk(const InstrumentSpec& spec, uint64_t seed, double tradeProbability)
-    : m_spec(spec), m_rng(hashOf(seed, spec.id, 0x5741'4C4Bull)), m_tradeProbability(tradeProbability) {
-    m_referenceTicks = static_cast<int64_t>(std::llround(spec.referencePrice / spec.tickSize));
+PriceWalk::PriceWalk(const InstrumentSpec& instr, uint64_t seed, double tradeProbability)
+    : m_spec(instr), m_rng(hashOf(seed, instr.id, 0x5741'4C4Bull)), m_tradeProbability(tradeProbability) {
+    m_referenceTicks = static_cast<int64_t>(std::llround(instr.referencePrice / instr.tickSize));
     m_bidTicks = m_referenceTicks;
-    if (spec.legs.empty()) {
+    if (instr.legs.empty()) {
         m_bidTicks = std::max<int64_t>(m_bidTicks, 5);
     }
     m_reversionTicks = std::max<int64_t>(20, std::llabs(m_referenceTicks) / 50);

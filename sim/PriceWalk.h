@@ -35,10 +35,10 @@ struct QuoteState {
 
 class PriceWalk {
 public:
-    PriceWalk(const InstrumentSpec& spec, uint64_t seed, double tradeProbability);
+    PriceWalk(const InstrumentSpec& instr, uint64_t seed, double tradeProbability);
 
     const QuoteState& quote() const { return m_quote; }
-    const InstrumentSpec& spec() const { return m_spec; }
+    const InstrumentSpec& instr() const { return m_spec; }
 
     struct Trade {
         bool happened = false;

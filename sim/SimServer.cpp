@@ -537,8 +537,8 @@ void SimServer::onSecurityDefinitionRequest(Session& s, const char* body, size_t
     const int present = length > 20 ? static_cast<int>((length - 20) / 4) : 0;
     const int count = std::min({static_cast<int>(r->Count), kMaxSecurityIds, present});
     for (int i = 0; i < count; ++i) {
-        const InstrumentSpec* spec = m_config.findInstrument(r->SecurityIDs[i]);
-        if (!spec) {
+        const InstrumentSpec* instr = m_config.findInstrument(r->SecurityIDs[i]);
+        if (!instr) {
             businessReject(s, kRejectInvalidSecurity, 0,
                            std::string("Invalid-Security-ID ").append(std::to_string(r->SecurityIDs[i])));
             continue;
@@ -546,27 +546,27 @@ void SimServer::onSecurityDefinitionRequest(Session& s, const char* body, size_t
         SecurityDefinition d;
         zeroRecord(d);
         d.MsgType = SECURITY_DEFINITION;
-        d.ExchangeID = static_cast<std::int8_t>(spec->exchangeId);
-        d.SecurityType = spec->type;
-        d.DecimalPlace = static_cast<std::int8_t>(spec->decimals);
-        d.TickSize = static_cast<float>(spec->tickSize);
-        d.TickValue = spec->tickValue;
-        d.StrikePrice = spec->strikePrice;
-        d.VersionNumber = spec->version;
-        d.GroupID = spec->groupId;
-        d.SecurityID = spec->id;
-        d.ExpireDate = spec->expireDate;
-        d.OrdTypeMask = spec->ordTypeMask;
-        setFieldText(d.Symbol, spec->symbol);
-        setFieldText(d.Currency, spec->currency);
-        setFieldText(d.InstrumentCode, spec->code);
-        setFieldText(d.ExchSecurityID, spec->exchSecurityId.empty() ? spec->code : spec->exchSecurityId);
-        setFieldText(d.SecurityExchange, spec->exchange);
-        d.LegNumber = static_cast<std::int8_t>(spec->legs.size());
-        for (size_t k = 0; k < spec->legs.size(); ++k) {
-            d.Legs[k].SecurityID = spec->legs[k].securityId;
-            d.Legs[k].PriceFactor = spec->legs[k].priceFactor;
-            d.Legs[k].LegRatio = spec->legs[k].ratio;
+        d.ExchangeID = static_cast<std::int8_t>(instr->exchangeId);
+        d.SecurityType = instr->type;
+        d.DecimalPlace = static_cast<std::int8_t>(instr->decimals);
+        d.TickSize = static_cast<float>(instr->tickSize);
+        d.TickValue = instr->tickValue;
+        d.StrikePrice = instr->strikePrice;
+        d.VersionNumber = instr->version;
+        d.GroupID = instr->groupId;
+        d.SecurityID = instr->id;
+        d.ExpireDate = instr->expireDate;
+        d.OrdTypeMask = instr->ordTypeMask;
+        setFieldText(d.Symbol, instr->symbol);
+        setFieldText(d.Currency, instr->currency);
+        setFieldText(d.InstrumentCode, instr->code);
+        setFieldText(d.ExchSecurityID, instr->exchSecurityId.empty() ? instr->code : instr->exchSecurityId);
+        setFieldText(d.SecurityExchange, instr->exchange);
+        d.LegNumber = static_cast<std::int8_t>(instr->legs.size());
+        for (size_t k = 0; k < instr->legs.size(); ++k) {
+            d.Legs[k].SecurityID = instr->legs[k].securityId;
+            d.Legs[k].PriceFactor = instr->legs[k].priceFactor;
+            d.Legs[k].LegRatio = instr->legs[k].ratio;
         }
         send(s, d);
     }

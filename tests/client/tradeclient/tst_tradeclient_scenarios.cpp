@@ -58,22 +58,22 @@ bool waitUntil(const std::function<bool()>& condition, int timeoutMs = 15000) {
 }
 
 quorvex::sim::InstrumentSpec instrument(std::uint32_t id, double price = 100.0) {
-    quorvex::sim::InstrumentSpec spec;
-    spec.id = id;
-    spec.exchange = "SIMX";
-    spec.exchangeId = 9;
-    spec.type = 'F';
-    spec.symbol = "S" + std::to_string(id);
-    spec.code = "C" + std::to_string(id);
-    spec.exchSecurityId = spec.code;
-    spec.currency = "USDT";
-    spec.decimals = 2;
-    spec.tickSize = 0.01;
-    spec.tickValue = 10.0f;
-    spec.expireDate = 20271231;
-    spec.ordTypeMask = 0xFFFFFFFFu;
-    spec.referencePrice = price;
-    return spec;
+    quorvex::sim::InstrumentSpec instr;
+    instr.id = id;
+    instr.exchange = "SIMX";
+    instr.exchangeId = 9;
+    instr.type = 'F';
+    instr.symbol = "S" + std::to_string(id);
+    instr.code = "C" + std::to_string(id);
+    instr.exchSecurityId = instr.code;
+    instr.currency = "USDT";
+    instr.decimals = 2;
+    instr.tickSize = 0.01;
+    instr.tickValue = 10.0f;
+    instr.expireDate = 20271231;
+    instr.ordTypeMask = 0xFFFFFFFFu;
+    instr.referencePrice = price;
+    return instr;
 }
 
 SimConfig simConfig(int instruments = 3) {
