@@ -434,7 +434,8 @@ Exchange::Effects Exchange::amendOrder(const Order& request, const UserSpec& use
         return cancelReject(request, user, &state, kRejectInvalidOrderSize, "Invalid-Order-Size", now);
     }
     int64_t ticks = 0;
-    if (!PriceWalk::toTicks(request.Price, m.instr.tickSize, &ticks) || (m.instr.legs.empty() && ticks <= 0)) {
+    if (!PriceWalk::toTicks(request.Price, m.instr.tickSize, &ticks) ||
+        (m.instr.legs.empty() && ticks <= 0)) {
         return cancelReject(request, user, &state, kRejectInvalidLimitPrice, "Invalid-Limit-Price", now);
     }
 
