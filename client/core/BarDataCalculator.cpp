@@ -1,12 +1,12 @@
 #include "client/core/BarDataCalculator.h"
 
-#include "client/core/CacheLookup.h"
+#include "app/core/TradeCaches.h"
 #include "client/core/TradeUpdate.h"
 
 #include <cmath>
 #include <limits>
 
-BarDataCalculator::BarDataCalculator(std::uint32_t instrumentID, char barType, const MarketDataLookup* lookup)
+BarDataCalculator::BarDataCalculator(std::uint32_t instrumentID, char barType, const TradeCaches* lookup)
     : m_instrumentID(instrumentID), m_barType(barType), m_lookup(lookup) {}
 
 std::uint32_t BarDataCalculator::barStart(std::uint32_t t) const {

@@ -8,13 +8,13 @@
 #include <cstdint>
 #include <vector>
 
-class MarketDataLookup;
+class TradeCaches;
 
 class BarDataCalculator {
 public:
     // lookup gives the instrument's definition and merged quote to feedLatestTrade; it must outlive the
     // calculator (in the program: the trade client).
-    BarDataCalculator(std::uint32_t instrumentID, char barType, const MarketDataLookup* lookup);
+    BarDataCalculator(std::uint32_t instrumentID, char barType, const TradeCaches* lookup);
 
     std::uint32_t instrumentID() const { return m_instrumentID; }
     char barType() const { return m_barType; }
@@ -42,6 +42,6 @@ public:
 private:
     const std::uint32_t m_instrumentID;
     const char m_barType;
-    const MarketDataLookup* m_lookup;
+    const TradeCaches* m_lookup;
     std::vector<BarRecord> m_bars; // oldest first
 };

@@ -101,10 +101,7 @@ private:
     std::map<std::uint32_t, Order> m_orders;
 };
 
-class TradeClient : public ACE_Event_Handler,
-                    public TradeCaches,
-                    public PositionBookHost,
-                    public MarketDataLookup {
+class TradeClient : public ACE_Event_Handler, public PositionBookHost {
 public:
     // The one trade client of the process.
     static TradeClient* instance();
@@ -397,4 +394,3 @@ private:
     std::string m_newPassword;
     std::unique_ptr<asynch_tcp_client> m_connection;
 };
-

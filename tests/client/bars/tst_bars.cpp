@@ -37,7 +37,10 @@ bool sameBar(const BarRecord& a, const BarRecord& b) {
 }
 
 // Definitions and quotes kept in plain maps, as the trade client's caches would hold them.
-struct FakeLookup : MarketDataLookup {
+struct FakeLookup : TradeCaches {
+    const AccountRecord* findAccount(unsigned) const override { return nullptr; }
+    const OrderBook* findOrderBook(unsigned) const override { return nullptr; }
+    std::string userName() const override { return {}; }
     const SecurityDefinition* findSecurity(std::uint32_t id) const override {
         const auto it = securities.find(id);
         return it == securities.end() ? nullptr : &it->second;
