@@ -16,6 +16,12 @@ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_SANITIZE=ON -
 cmake --build "$build" -j "$jobs"
 ctest --test-dir "$build" --output-on-failure -j "$jobs"
 
+# A Release build of everything, tests and benchmarks included, is compiled too (not run): optimised
+# builds warn where the sanitizer build does not, and -Werror makes that a failure.
+release="${QUORVEX_RELEASE_BUILD_DIR:-build-release}"
+cmake -S . -B "$release" -DCMAKE_BUILD_TYPE=Release -DQUORVEX_SANITIZE=OFF -DQUORVEX_TESTS=ON -DQUORVEX_BENCH=ON
+cmake --build "$release" -j "$jobs"
+
 # The decoders of everything that arrives from the network are fuzzed for a bounded time.
 if [ -x scripts/fuzz.sh ]; then
   scripts/fuzz.sh

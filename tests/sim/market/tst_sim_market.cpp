@@ -112,8 +112,11 @@ private Q_SLOTS:
         QCOMPARE(passwordDigest("demo", "pw"),
                  md5HexUpper(md5HexUpper(std::string("pw") + builtInLogonKeys().passwordSalt) + "demo"));
         QVERIFY(passwordDigest("a", "pw") != passwordDigest("b", "pw"));
-        QCOMPARE(challengeAnswer("D", "xyz"),
-                 md5HexUpper(std::string("D") + builtInLogonKeys().challengeConstant + "xyz"));
+        // Appended piece by piece: GCC 12's -Wrestrict misreads the inlined operator+ chain of a string
+        // temporary here (a false overlap report in Release builds).
+        std::string challengeText = "D";
+        challengeText.append(builtInLogonKeys().challengeConstant).append("xyz");
+        QCOMPARE(challengeAnswer("D", "xyz"), md5HexUpper(challengeText));
         // Fixed values, so a change of either constant cannot pass unnoticed.
         QCOMPARE(passwordDigest("demo", "demo123"), std::string("DB157E7E01D147DAF21410428F5933FA"));
     }
