@@ -8,7 +8,7 @@ start=$(date +%s)
 scripts/install-deps.sh
 
 build="${QUORVEX_TEST_BUILD_DIR:-build-test}"
-jobs="$(nproc)"
+jobs="${QUORVEX_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_SANITIZE=ON -DQUORVEX_TESTS=ON \
