@@ -169,6 +169,18 @@ public:
     bool requestTickData(int instrumentId, bool sort, std::uint16_t count, char requestType,
                          std::uint32_t requestId, std::uint32_t start, std::uint32_t end);
 
+    // ---- live bars -----------------------------------------------------------------------------------
+    // The current bar of an instrument and bar type ('0' to '5'), built here from every trade on the
+    // network thread: a chart starts it when it shows the instrument, reads copies on each quote event it
+    // is delivered, and stops it when it closes (each start needs its stop; the last stop drops the bars).
+    // startLiveBar is false for a bar type without a period.
+    bool startLiveBar(std::uint32_t instrumentId, char barType);
+    void stopLiveBar(std::uint32_t instrumentId, char barType);
+    // The newest live bar; empty when it is not started or no trade has come since.
+    std::optional<BarRecord> liveBar(std::uint32_t instrumentId, char barType) const;
+    // Every bar built since the start, oldest first, to merge into the bars of an update request.
+    std::vector<BarRecord> liveBars(std::uint32_t instrumentId, char barType) const;
+
     // ---- local store ---------------------------------------------------------------------------------
     void loadSecurities();
     bool loadTodayOrders();

@@ -165,6 +165,7 @@ private slots:
     void tagListIsACopy();
     void receiversAreIndexedByKind();
     void readersReturnCopies();
+    void quotesAreCoalescedTradesAreNot();
     void portAboveRangeIsRefused();
 
     void passwordNeverLogged();
@@ -924,7 +925,9 @@ void TestTradeClient::tradeUpdatesYieldTicks() {
     c.receivers(ReceiverKind::TickData).add(&r);
     c.receivers(ReceiverKind::MarketData).add(&r);
     c.addSecurityDefinition(makeDefinition(35));
+    // Each update is delivered before the next comes, so each brings its quote event.
     c.receive(trade(35, 100, 50.0f, 5, 1000)); // first update: its LastVol
+    pumpEvents();
     MarketDataUpdate book;
     zeroRecord(book);
     book.MsgType = MARKET_DATA_INCREMENTAL_REFRESH;
@@ -933,10 +936,13 @@ void TestTradeClient::tradeUpdatesYieldTicks() {
     book.ChangeBits = 1u << (kMdBitFirstDepthPrice + kBestBidEntry);
     book.DepthPrices[kBestBidEntry] = 49.5f;
     c.receive(book); // the book alone moved: no trade
+    pumpEvents();
     MarketDataUpdate same = trade(35, 102, 50.0f, 5, 1000);
-    c.receive(same);                           // nothing changed: no trade
+    c.receive(same); // nothing changed: no trade
+    pumpEvents();
     c.receive(trade(35, 103, 50.5f, 2, 1002)); // the difference of the day totals
-    c.receive(trade(35, 104, 50.0f, 3, 3));    // the day total fell: its own quantity
+    pumpEvents();
+    c.receive(trade(35, 104, 50.0f, 3, 3)); // the day total fell: its own quantity
     pumpEvents();
     QCOMPARE(r.count<MarketDataUpdateEvent>(), 5);
     const auto ticks = r.of<TickDataUpdateEvent>();
@@ -1019,6 +1025,64 @@ void TestTradeClient::readersReturnCopies() {
     QCOMPARE(c.logicalPosition(5, 0, 35)->getPosition(), 3);
     QCOMPARE(c.logicalPositions().size(), std::size_t(1));
     QVERIFY(c.logicalPosition(5, 0, 36) == nullptr);
+}
+
+// Updates that arrive while a window's quote event waits bring no further event, and the window reads the
+// newest quote; ticks, the live bar and the positions still see every trade.
+void TestTradeClient::quotesAreCoalescedTradesAreNot() {
+    TestClient c;
+    EventRecorder quotes;
+    EventRecorder ticks;
+    c.receivers(ReceiverKind::MarketData).add(&quotes);
+    c.receivers(ReceiverKind::TickData).add(&ticks);
+    c.addSecurityDefinition(makeDefinition(35));
+    c.addSecurityDefinition(makeDefinition(36));
+    QVERIFY(c.startLiveBar(35, '0'));
+    QVERIFY(!c.startLiveBar(35, '9')); // no period
+    QVERIFY(!c.liveBar(35, '0').has_value());
+    Order fill = makeReport(makeNewOrder(1, 9, 35, kNow), 700, 1, '2', '2');
+    fill.LastShares = 1;
+    fill.LastPx = 50.0;
+    fill.CumQty = 1;
+    c.receive(fill);
+    const std::uint32_t minute = 1'800'000'040; // 40 s into a minute
+    std::int32_t total = 1000;
+    for (int i = 0; i < 10; ++i) {
+        total += 1 + i;
+        c.receive(trade(35, minute + static_cast<std::uint32_t>(i), 50.0f + 0.5f * static_cast<float>(i),
+                        1 + i, total));
+    }
+    c.receive(trade(36, minute, 70.0f, 1, 1));
+    pumpEvents();
+    QCOMPARE(quotes.count<MarketDataUpdateEvent>(), 2); // one per instrument
+    QCOMPARE(c.marketData(35)->getPrice(5), 54.5f);
+    QCOMPARE(c.marketData(35)->getQuantity(3), total);
+    QCOMPARE(ticks.count<TickDataUpdateEvent>(), 11);
+    const std::optional<BarRecord> bar = c.liveBar(35, '0');
+    QVERIFY(bar.has_value());
+    QCOMPARE(bar->Time, minute - 40 + 0u);
+    QCOMPARE(bar->Open, 50.0f);
+    QCOMPARE(bar->Close, 54.5f);
+    QCOMPARE(bar->High, 54.5f);
+    QCOMPARE(bar->Low, 50.0f);
+    QCOMPARE(bar->Volume, 55); // 1 + 2 + ... + 10: every trade
+    QCOMPARE(c.liveBars(35, '0').size(), std::size_t(1));
+    QCOMPARE(c.logicalPosition(9, 0, 35)->getLastPx(), 54.5);
+    // The news that came while the first event waited brings one more, with nothing new to read.
+    pumpEvents();
+    QCOMPARE(quotes.count<MarketDataUpdateEvent>(), 3);
+    pumpEvents();
+    QCOMPARE(quotes.count<MarketDataUpdateEvent>(), 3);
+    // A trade in the next minute opens a new live bar; the last stop drops them.
+    c.receive(trade(35, minute + 30, 55.0f, 4, total + 4));
+    QCOMPARE(c.liveBars(35, '0').size(), std::size_t(2));
+    QCOMPARE(c.liveBar(35, '0')->Volume, 4);
+    QVERIFY(c.startLiveBar(35, '0'));
+    c.stopLiveBar(35, '0');
+    QVERIFY(c.liveBar(35, '0').has_value());
+    c.stopLiveBar(35, '0');
+    QVERIFY(!c.liveBar(35, '0').has_value());
+    QVERIFY(c.liveBars(35, '0').empty());
 }
 
 void TestTradeClient::lastPriceRevaluesOnlyItsInstrument() {
