@@ -508,7 +508,9 @@ void TestTradeClientScenarios::subscriptionsAndLiveBar() {
     QVERIFY(client.subscribeMarketData(103, false));
     QVERIFY(waitUntil([&] { return sim->sessions().at(0).subscriptions == 3; }));
 
-    // The live bar from the trades of 101.
+    // The live bar from the trades of 101: the trade client's, fed every trade, and one a window folds from
+    // the quote events it is delivered.
+    QVERIFY(client.startLiveBar(101, '0'));
     BarDataCalculator calculator(101, '0', &client);
     int fed = 0;
     QVERIFY(waitUntil([&] {
@@ -526,6 +528,13 @@ void TestTradeClientScenarios::subscriptionsAndLiveBar() {
     QVERIFY(bar.Time != 0);
     QVERIFY(bar.Volume > 0);
     QVERIFY(bar.High >= bar.Low);
+    // The trade client's live bar, which the chart reads, folded the same trades on the network side.
+    QVERIFY(waitUntil([&] { return !client.liveBars(101, '0').empty(); }));
+    const std::vector<BarRecord> live = client.liveBars(101, '0');
+    QVERIFY(live.back().Time != 0);
+    QVERIFY(live.back().Volume > 0);
+    QVERIFY(client.liveBar(101, '0')->High >= client.liveBar(101, '0')->Low);
+    client.stopLiveBar(101, '0');
 }
 
 void TestTradeClientScenarios::recoveryAfterDrop() {
