@@ -43,13 +43,15 @@ class LogicalPositionDetail;
 class DataPersistor;
 class IniSetting;
 
-// Requests waiting for their answer, by ClOrdID (new orders) or OrderID (amends and cancels). Filing keeps
-// the request already stored under a key. Touched under the dispatch mutex; the map's own mutex keeps a
-// reader on another thread (tests, views) safe.
+// Requests waiting for their answer, by ClOrdID (new orders) or OrderID (amends and cancels). New orders
+// and cancels keep the request already stored under a key; an amend replaces it. Touched under the dispatch
+// mutex; the map's own mutex keeps a reader on another thread (tests, views) safe.
 class PendingOrderMap {
 public:
     // Files a copy unless the key is taken; true when it was filed.
     bool bind(std::uint32_t key, const Order& order);
+    // Files a copy, in place of a request already filed under the key.
+    void replace(std::uint32_t key, const Order& order);
     bool unbind(std::uint32_t key);
     bool contains(std::uint32_t key) const;
     // A copy of the stored request; false when the key is not filed.
@@ -364,9 +366,11 @@ private:
     std::unique_ptr<DataPersistor> m_dataPersistor;
     std::mutex m_subscriptionMutex;
 
-    // The resend timer: its id and the change the handlers asked for, under m_timerMutex, which is never
-    // held while the dispatch mutex is taken.
+    // The resend timer. The change the handlers asked for is under m_timerMutex, a leaf lock the handlers
+    // take under the dispatch mutex; the queue and its id are under m_timerQueueMutex, which is never held
+    // while the dispatch mutex is taken nor taken under it.
     mutable std::mutex m_timerMutex;
+    mutable std::mutex m_timerQueueMutex;
     long m_timerId = -1;
     TimerRequest m_timerRequest = TimerRequest::None;
     std::atomic<bool> m_timerRequested{false}; // a request is noted: spares the dispatch the mutex

@@ -151,6 +151,8 @@ private slots:
     void nothingResentOffline();
     void endedOrderStopsResend_data();
     void endedOrderStopsResend();
+    void businessRejectEndsNoOrder();
+    void newestAmendIsKeptAndResent();
     void logoffDoesNotDeadlockWithTimer();
     void repeatedLogonKeepsOneSchedule();
     void clOrdIdsAreUnique();
@@ -720,8 +722,6 @@ void TestTradeClient::endedOrderStopsResend_data() {
                                          << "filled";
     QTest::newRow("cancel, then rejected") << "cancel"
                                            << "rejected";
-    QTest::newRow("new, then business reject") << "new"
-                                               << "business reject";
     QTest::newRow("new, then rejected") << "new"
                                         << "rejected";
     QTest::newRow("new, then filled at once") << "new"
@@ -750,14 +750,7 @@ void TestTradeClient::endedOrderStopsResend() {
         follow.TransactTime = kNow - 60;
         QVERIFY(c.sendOrderMessage(&follow, true));
     }
-    if (ending == QLatin1String("business reject")) {
-        BusinessReject reject;
-        zeroRecord(reject);
-        reject.MsgType = BUSINESS_REJECT;
-        reject.Reason = '1';
-        reject.RequestID = request.ClOrdID;
-        c.receive(reject);
-    } else {
+    {
         const char status = ending == QLatin1String("filled")     ? '2'
                             : ending == QLatin1String("canceled") ? '4'
                             : ending == QLatin1String("expired")  ? 'C'
@@ -780,6 +773,75 @@ void TestTradeClient::endedOrderStopsResend() {
     QVERIFY(c.sent().empty());
     QCOMPARE(c.pendingNewOrders().size() + c.pendingAmendOrders().size() + c.pendingCancelOrders().size(),
              std::size_t(0));
+}
+
+// A business reject names a request by its RequestID, a counter of its own: one whose RequestID happens to
+// equal a pending order's ClOrdID (here a refused bar request) leaves the order pending and resent.
+void TestTradeClient::businessRejectEndsNoOrder() {
+    TestClient c;
+    EventRecorder r;
+    c.receivers(ReceiverKind::BusinessReject).add(&r);
+    const auto ini = quietSettings(m_folder.path());
+    c.readSettings(ini.get());
+    c.clock = kNow;
+    logOn(c);
+    c.addSecurityDefinition(makeDefinition(35));
+    Order request = makeNewOrder(c.nextClOrdID(), 9, 35, kNow);
+    QVERIFY(c.sendOrderMessage(&request, true));
+    QVERIFY(c.requestBarData('0', 35, false, 0, request.ClOrdID, 0, 0, 10, true, false));
+    BusinessReject reject;
+    zeroRecord(reject);
+    reject.MsgType = BUSINESS_REJECT;
+    reject.Reason = 'S';
+    reject.RequestID = request.ClOrdID;
+    c.receive(reject);
+    pumpEvents();
+    QCOMPARE(r.count<BusinessRejectEvent>(), 1);
+    QCOMPARE(r.of<BusinessRejectEvent>()[0]->getBusinessReject()->RequestID, request.ClOrdID);
+    QVERIFY(c.pendingNewOrders().contains(request.ClOrdID));
+    c.clearSent();
+    c.clock = kNow + 10;
+    c.resendTick();
+    QCOMPARE(c.sentOfType(ORDER_SINGLE).size(), std::size_t(1));
+}
+
+// Two amends of one order before the first is answered: the newer one is kept, and it is the one resent,
+// so an older price can never go out after the newer one.
+void TestTradeClient::newestAmendIsKeptAndResent() {
+    TestClient c;
+    const auto ini = quietSettings(m_folder.path());
+    c.readSettings(ini.get());
+    c.clock = kNow;
+    logOn(c);
+    c.addSecurityDefinition(makeDefinition(35));
+    Order request = makeNewOrder(c.nextClOrdID(), 9, 35, kNow);
+    QVERIFY(c.sendOrderMessage(&request, true));
+    Order working = makeReport(request, 900, 1, '0', '0');
+    c.receive(working);
+    for (const double price : {101.0, 102.0}) {
+        Order amend = working;
+        amend.MsgType = ORDER_CANCEL_REPLACE_REQUEST;
+        amend.ExecType = 'E';
+        amend.OrdStatus = 'E';
+        amend.ClOrdID = c.nextClOrdID();
+        amend.Price = price;
+        amend.TransactTime = kNow;
+        QVERIFY(c.sendOrderMessage(&amend, true));
+    }
+    QCOMPARE(c.pendingAmendOrders().size(), std::size_t(1));
+    Order stored;
+    QVERIFY(c.pendingAmendOrders().find(900, stored));
+    QCOMPARE(stored.Price, 102.0);
+    c.clearSent();
+    c.clock = kNow + 10;
+    c.resendTick();
+    const auto resent = c.sentOfType(ORDER_CANCEL_REPLACE_REQUEST);
+    QCOMPARE(resent.size(), std::size_t(1));
+    QCOMPARE(decoded<Order>(resent[0]).Price, 102.0);
+    // Its replaced report ends the pending amend.
+    Order replaced = makeReport(stored, 900, 2, '5', '5');
+    c.receive(replaced);
+    QCOMPARE(c.pendingAmendOrders().size(), std::size_t(0));
 }
 
 void TestTradeClient::logoffDoesNotDeadlockWithTimer() {
