@@ -166,15 +166,23 @@ void BM_SecurityDefinition_Memcpy(benchmark::State& s) {
     memcpyBench(s, sampleDefinition());
 }
 
-// What every decode pays before it reads a field: an input stream over the body. ACE's stream wraps the
-// bytes in a message block, which takes a data block from the heap each time.
-void BM_DecodeStreamSetup(benchmark::State& state) {
+// What a decode pays before it reads a field: the stream over the body. ACE's input stream wraps the bytes
+// in a message block, which takes a data block from the heap each time (the decoders used it); the codec's
+// own reader is a pointer, a length and a position.
+void BM_DecodeStreamSetup_AceInputCdr(benchmark::State& state) {
     const std::string encoded = encodeMessage(sampleRefresh());
     alignas(8) char storage[sizeof(MarketDataUpdate) + 16];
     std::memcpy(storage, encoded.data(), encoded.size());
     for (auto _ : state) {
         ACE_InputCDR in(storage, encoded.size(), ACE_CDR::BYTE_ORDER_LITTLE_ENDIAN);
         benchmark::DoNotOptimize(in.rd_ptr());
+    }
+}
+void BM_DecodeStreamSetup_WireReader(benchmark::State& state) {
+    const std::string encoded = encodeMessage(sampleRefresh());
+    for (auto _ : state) {
+        WireReader in(encoded.data(), encoded.size());
+        benchmark::DoNotOptimize(&in);
     }
 }
 
@@ -192,6 +200,7 @@ BENCHMARK(BM_SecurityDefinition_Encode);
 BENCHMARK(BM_SecurityDefinition_Decode);
 BENCHMARK(BM_SecurityDefinition_DecodeUnaligned);
 BENCHMARK(BM_SecurityDefinition_Memcpy);
-BENCHMARK(BM_DecodeStreamSetup);
+BENCHMARK(BM_DecodeStreamSetup_AceInputCdr);
+BENCHMARK(BM_DecodeStreamSetup_WireReader);
 
 BENCHMARK_MAIN();
