@@ -9,12 +9,14 @@ namespace {
 
 const QColor kBlack(0, 0, 0, 255);
 
-// The show flags by key, in the order of the file.
-struct ShowFlagKey {
+// An ini key and the map key it is kept under.
+struct NamedKey {
     const char* name;
     int key;
 };
-constexpr ShowFlagKey kShowFlagKeys[] = {
+
+// The show flags by key, in the order of the file.
+constexpr NamedKey kShowFlagKeys[] = {
     {"ShowActiveFilledOrder", 20},
     {"ShowActiveNonFilledOrder", 36},
     {"ShowInactiveFilledOrder", 24},
@@ -22,11 +24,7 @@ constexpr ShowFlagKey kShowFlagKeys[] = {
 };
 
 // The triangle colours by key, in the order of the file.
-struct TriangleKey {
-    const char* name;
-    int key;
-};
-constexpr TriangleKey kTriangleKeys[] = {
+constexpr NamedKey kTriangleKeys[] = {
     {"BuyActiveNonFilledTriangleBorderColor", 101},    {"BuyActiveNonFilledTriangleInsideColor", 165},
     {"BuyActiveFilledTriangleBorderColor", 85},        {"BuyActiveFilledTriangleInsideColor", 149},
     {"BuyInactiveNonFilledTriangleBorderColor", 105},  {"BuyInactiveNonFilledTriangleInsideColor", 169},
@@ -103,10 +101,10 @@ bool ChartTemplate::load() {
             this->*key.flag = settings && settings->getBool(section, QLatin1String(key.name), false);
         }
     }
-    for (const ShowFlagKey& flag : kShowFlagKeys) {
+    for (const NamedKey& flag : kShowFlagKeys) {
         m_showOrderFlags[flag.key] = settings && settings->getBool(section, QLatin1String(flag.name), false);
     }
-    for (const TriangleKey& triangle : kTriangleKeys) {
+    for (const NamedKey& triangle : kTriangleKeys) {
         m_triangleColors[triangle.key] = readRgbColor(section, QLatin1String(triangle.name));
     }
     return true;
@@ -125,10 +123,10 @@ void ChartTemplate::save() const {
             settings->setBool(section, QLatin1String(key.name), this->*key.flag);
         }
     }
-    for (const ShowFlagKey& flag : kShowFlagKeys) {
+    for (const NamedKey& flag : kShowFlagKeys) {
         settings->setBool(section, QLatin1String(flag.name), showOrderFlag(flag.key, 0));
     }
-    for (const TriangleKey& triangle : kTriangleKeys) {
+    for (const NamedKey& triangle : kTriangleKeys) {
         const auto found = m_triangleColors.find(triangle.key);
         writeColor(section, QLatin1String(triangle.name),
                    found == m_triangleColors.end() ? kBlack : toColor(found->second));
