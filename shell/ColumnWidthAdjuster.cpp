@@ -1,5 +1,6 @@
 #include "shell/ColumnWidthAdjuster.h"
 
+#include <QHeaderView>
 #include <QTableView>
 
 #include <algorithm>
@@ -69,6 +70,9 @@ void ColumnWidthAdjuster::adjust() {
         return;
     }
     const int u = unit(m_kind, m_table->width());
+    // The widths are exact, zero included: the header's minimum section size would widen the narrow
+    // columns.
+    m_table->horizontalHeader()->setMinimumSectionSize(0);
     for (int j = 0; j < count; ++j) {
         m_table->setColumnWidth(j, table[j] * u);
     }

@@ -115,8 +115,8 @@ void MyItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     }
     painter->restore();
 
-    const bool isReported =
-        m_reportedTable && m_reportedTable == d.table() && m_reportedRow == d.row() && m_reportedColumn == d.column();
+    const bool isReported = m_reportedTable && m_reportedTable == d.table() && m_reportedRow == d.row() &&
+                            m_reportedColumn == d.column();
     if (hovered && !isReported) {
         m_reportedTable = d.table();
         m_reportedRow = d.row();

@@ -48,7 +48,8 @@ QColorComboBox::QColorComboBox(QWidget* parent) : QComboBox(parent) {
         addItem(colorIcon(colour), name, colour);
     }
     // Connected after the entries exist: building the box never opens the colour dialog.
-    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this, &QColorComboBox::onCurrentIndexChanged);
+    connect(this, qOverload<int>(&QComboBox::currentIndexChanged), this,
+            &QColorComboBox::onCurrentIndexChanged);
     setCurrentIndex(1);
 }
 

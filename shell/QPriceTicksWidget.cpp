@@ -118,8 +118,8 @@ void QPriceTicksWidget::dblClickPriceItem(QTableWidgetItem* item) {
     }
     const float value = item->text().toFloat();
     if (m_receiver) {
-        QCoreApplication::postEvent(m_receiver,
-                                    new TableCellValueChangeEvent(m_identifier, m_row, m_column, value, m_tag));
+        QCoreApplication::postEvent(
+            m_receiver, new TableCellValueChangeEvent(m_identifier, m_row, m_column, value, m_tag));
     }
     hide();
 }

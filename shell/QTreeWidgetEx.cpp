@@ -61,7 +61,8 @@ void QTreeWidgetEx::mousePressEvent(QMouseEvent* event) {
 
 void QTreeWidgetEx::mouseMoveEvent(QMouseEvent* event) {
     if ((event->buttons() & Qt::LeftButton) &&
-        (event->position().toPoint() - m_pressPosition).manhattanLength() >= QApplication::startDragDistance()) {
+        (event->position().toPoint() - m_pressPosition).manhattanLength() >=
+            QApplication::startDragDistance()) {
         startContractsDrag();
     }
     QTreeWidget::mouseMoveEvent(event);

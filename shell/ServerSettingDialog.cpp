@@ -74,12 +74,14 @@ void ServerSettingDialog::changeEvent(QEvent* event) {
 void ServerSettingDialog::clickOK() {
     const QString address = m_ui->m_ipEdit->text();
     if (!isValidAddress(address)) {
-        showMessageBox(QMessageBox::Warning, tr("Warning"), tr("the IP address is invalid, please input again."));
+        showMessageBox(QMessageBox::Warning, tr("Warning"),
+                       tr("the IP address is invalid, please input again."));
         return;
     }
     const int port = m_ui->m_portEdit->text().toInt();
     if (port <= 0) {
-        showMessageBox(QMessageBox::Warning, tr("Warning"), tr("the port number is invalid, please input again."));
+        showMessageBox(QMessageBox::Warning, tr("Warning"),
+                       tr("the port number is invalid, please input again."));
         return;
     }
     m_address = address;

@@ -22,8 +22,6 @@
 #include <type_traits>
 
 class LogicalPositionDetail;
-class QTableWidget;
-class QTableWidgetItem;
 
 // Common base of the family: fixes the type and makes copies with the derived class's copy constructor.
 // A copy starts as a fresh event of the same type (not yet posted, not yet accepted).
@@ -185,25 +183,6 @@ class ConnectedEvent : public AppEvent<ConnectedEvent, 13> {};
 // 1014: the connection to the server is gone.
 class DisConnectedEvent : public AppEvent<DisConnectedEvent, 14> {};
 
-// 1015: the price popup hands back the chosen value to the view that opened it.
-class TableCellValueChangeEvent : public AppEvent<TableCellValueChangeEvent, 15> {
-public:
-    TableCellValueChangeEvent(int identifier, int row, int column, float value, QTableWidgetItem* item)
-        : m_identifier(identifier), m_row(row), m_column(column), m_value(value), m_item(item) {}
-    int getIdentifier() const { return m_identifier; }
-    int getRow() const { return m_row; }
-    int getColumn() const { return m_column; }
-    float getValue() const { return m_value; }
-    QTableWidgetItem* getItem() const { return m_item; }
-
-private:
-    int m_identifier;
-    int m_row;
-    int m_column;
-    float m_value;
-    QTableWidgetItem* m_item;
-};
-
 // 1016: the session ended: the Reason of a LOGOFF, or 0 for a lost connection or a failed recovery.
 class NetworkIssueEvent : public AppEvent<NetworkIssueEvent, 16> {
 public:
@@ -219,21 +198,6 @@ class NetworkOKEvent : public AppEvent<NetworkOKEvent, 17> {};
 
 // 1020: the currency list is complete.
 class CurrencyOKEvent : public AppEvent<CurrencyOKEvent, 20> {};
-
-// 1021: the corner-text delegate reports the cell chosen in a table.
-class SelectCornerDataEvent : public AppEvent<SelectCornerDataEvent, 21> {
-public:
-    SelectCornerDataEvent(QTableWidget* table, int row, int column)
-        : m_table(table), m_row(row), m_column(column) {}
-    QTableWidget* getTableWidget() const { return m_table; }
-    int getRow() const { return m_row; }
-    int getColumn() const { return m_column; }
-
-private:
-    QTableWidget* m_table;
-    int m_row;
-    int m_column;
-};
 
 // 1023: an order request the user sent (new, amend or cancel).
 class UserOrderMessageEvent : public AppEvent<UserOrderMessageEvent, 23> {
