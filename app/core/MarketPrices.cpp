@@ -37,14 +37,16 @@ double referencePrice(signed char decimals, const MarketDataRecord& marketData) 
     return 0.0;
 }
 
-double priceAtDepthLevel(unsigned instrumentId, bool bidSide, int level, const SecurityDefinition* definition,
-                         const MarketDataRecord* marketData) {
-    const TradeCaches* caches = tradeCaches();
-    if (!definition && caches) {
-        definition = caches->findSecurity(instrumentId);
+double priceAtDepthLevel(const TradeCaches& caches, unsigned instrumentId, bool bidSide, int level,
+                         const SecurityDefinition* definition, const MarketDataRecord* marketData) {
+    // Copies taken from the caches when the caller has none of its own.
+    std::optional<SecurityDefinition> cachedDefinition;
+    std::optional<MarketDataRecord> cachedMarketData;
+    if (!definition && (cachedDefinition = caches.security(instrumentId))) {
+        definition = &*cachedDefinition;
     }
-    if (!marketData && caches) {
-        marketData = caches->findMarketData(instrumentId);
+    if (!marketData && (cachedMarketData = caches.marketData(instrumentId))) {
+        marketData = &*cachedMarketData;
     }
     if (!definition || !marketData) {
         return 0.0;

@@ -4,6 +4,7 @@
 
 class MarketDataRecord;
 struct SecurityDefinition;
+class TradeCaches;
 
 // A price counts as present when it does not show as zero at decimals decimals (a negative one is present).
 bool isPricePresent(signed char decimals, float price);
@@ -17,7 +18,7 @@ double referencePrice(signed char decimals, const MarketDataRecord& marketData);
 
 // A price for the given empty depth level of one side: the nearest shallower level of the side moved by one
 // tick per level, else one tick beyond the other side's best price, else the reference price. definition
-// and marketData may be null: they are then looked up by instrumentId in the trade client's caches; 0 when
+// and marketData may be null: they are then copied by instrumentId from the caches; 0 when
 // either cannot be found.
-double priceAtDepthLevel(unsigned instrumentId, bool bidSide, int level, const SecurityDefinition* definition,
-                         const MarketDataRecord* marketData);
+double priceAtDepthLevel(const TradeCaches& caches, unsigned instrumentId, bool bidSide, int level,
+                         const SecurityDefinition* definition, const MarketDataRecord* marketData);

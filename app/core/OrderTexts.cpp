@@ -57,10 +57,9 @@ std::string orderCsvHeader() {
     return header;
 }
 
-std::string orderToText(const Order& order, bool withLabels) {
-    const TradeCaches* caches = tradeCaches();
-    const AccountRecord* account = caches ? caches->findAccount(order.AccountID) : nullptr;
-    const SecurityDefinition* security = caches ? caches->findSecurity(order.InstrumentID) : nullptr;
+std::string orderToText(const TradeCaches& caches, const Order& order, bool withLabels) {
+    const std::optional<AccountRecord> account = caches.account(order.AccountID);
+    const std::optional<SecurityDefinition> security = caches.security(order.InstrumentID);
     if (!account || !security) {
         return {};
     }
@@ -79,7 +78,7 @@ std::string orderToText(const Order& order, bool withLabels) {
     next() << narrow(ordStatusText(order.OrdStatus));
     next() << narrow(sideText(order.Side));
     next() << narrow(ordTypeText(order.OrdType));
-    next() << caches->userName();
+    next() << caches.userName();
     next() << order.OrderID;
     next() << fieldText(account->AccountCode);
     next() << fieldText(security->SecurityExchange);
@@ -132,8 +131,8 @@ std::string securityDefinitionText(const SecurityDefinition& d) {
     return out.str();
 }
 
-void logOrderMessage(const Order& order) {
-    writeLog(LM_INFO, "%s", orderToText(order, true).c_str());
+void logOrderMessage(const TradeCaches& caches, const Order& order) {
+    writeLog(LM_INFO, "%s", orderToText(caches, order, true).c_str());
 }
 
 void logSecurityDefinition(const SecurityDefinition& definition) {
@@ -162,7 +161,7 @@ QString orderExtraTooltip(const Order&, const SecurityDefinition&) {
     return QString();
 }
 
-QString chinaExchangeFlagText(const QString& key) {
+QString chinaExchangeFlagText(const TradeCaches& caches, const QString& key) {
     const QStringList parts = key.split(QLatin1Char(':'), Qt::KeepEmptyParts, Qt::CaseSensitive);
     if (parts.size() != 3 || parts[0] != QLatin1String("ChinaExchangeFlag")) {
         return QString();
@@ -176,8 +175,7 @@ QString chinaExchangeFlagText(const QString& key) {
     if (!ok) {
         infoMask = 0;
     }
-    const TradeCaches* caches = tradeCaches();
-    const SecurityDefinition* definition = caches ? caches->findSecurity(instrumentId) : nullptr;
+    const std::optional<SecurityDefinition> definition = caches.security(instrumentId);
     return definition ? openCloseHedgeText(*definition, infoMask) : QString();
 }
 
@@ -193,39 +191,29 @@ QString openCloseHedgeText(const SecurityDefinition& definition, unsigned infoMa
 }
 
 bool isWorkingOrder(const Order& order) {
-    switch (order.OrdStatus) {
-    case '8': // rejected
-    case '2': // filled
-    case '3': // done for day
-    case '4': // canceled
-    case 'C': // expired
-        return false;
-    default:
-        return true;
-    }
+    return !OrdStatus::isEnded(order.OrdStatus);
 }
 
-bool hasWorkingOrders(unsigned accountId, unsigned instrumentId) {
-    const TradeCaches* caches = tradeCaches();
-    const OrderBook* book = caches ? caches->findOrderBook(instrumentId) : nullptr;
-    return book && book->hasWorkingOrders(accountId);
+bool hasWorkingOrders(const TradeCaches& caches, unsigned accountId, unsigned instrumentId) {
+    bool working = false;
+    caches.withOrderBook(instrumentId,
+                         [&](const OrderBook& book) { working = book.hasWorkingOrders(accountId); });
+    return working;
 }
 
-bool workingOrders(unsigned accountId, unsigned instrumentId, std::vector<Order>& out) {
-    const TradeCaches* caches = tradeCaches();
-    const OrderBook* book = caches ? caches->findOrderBook(instrumentId) : nullptr;
-    if (!book) {
+bool workingOrders(const TradeCaches& caches, unsigned accountId, unsigned instrumentId,
+                   std::vector<Order>& out) {
+    if (!caches.withOrderBook(instrumentId,
+                              [&](const OrderBook& book) { out = book.workingOrders(accountId); })) {
         return false;
     }
-    out = book->workingOrders(accountId);
     return !out.empty();
 }
 
-bool isSpread(unsigned instrumentId) {
+bool isSpread(const TradeCaches& caches, unsigned instrumentId) {
     if (instrumentId == 0) {
         return false;
     }
-    const TradeCaches* caches = tradeCaches();
-    const SecurityDefinition* definition = caches ? caches->findSecurity(instrumentId) : nullptr;
+    const std::optional<SecurityDefinition> definition = caches.security(instrumentId);
     return definition && definition->SecurityType == kSecurityTypeSpread;
 }

@@ -11,20 +11,21 @@
 
 struct Order;
 struct SecurityDefinition;
+class TradeCaches;
 
 // "OrdStatus, Side, OrdType, ... ExecID, Text": the 22 field names separated by ", ", no line end.
 std::string orderCsvHeader();
 
 // The 22 values of the order separated by ", ", each preceded by its name and ": " with labels. Empty when
 // the order's account or instrument is not cached. Values are neither quoted nor escaped.
-std::string orderToText(const Order& order, bool withLabels);
+std::string orderToText(const TradeCaches& caches, const Order& order, bool withLabels);
 
 // The instrument's labelled text as the log keeps it.
 std::string securityDefinitionText(const SecurityDefinition& definition);
 
 // Write orderToText(order, true) and securityDefinitionText to the diagnostic log as one information line
 // each; the texts are passed as values, never as a format.
-void logOrderMessage(const Order& order);
+void logOrderMessage(const TradeCaches& caches, const Order& order);
 void logSecurityDefinition(const SecurityDefinition& definition);
 
 // The confirmation text before an order is sent: order type, side, quantity and both prices at the given
@@ -38,7 +39,7 @@ QString orderExtraTooltip(const Order& order, const SecurityDefinition& definiti
 
 // The open/close and hedge text of a key "ChinaExchangeFlag:<instrument id>:<OrderInfoMask>"; empty for
 // any other key and for an instrument that is not cached.
-QString chinaExchangeFlagText(const QString& key);
+QString chinaExchangeFlagText(const TradeCaches& caches, const QString& key);
 // positionEffectText of the mask's open/close code (left out for a spread), "/", hedgeFlagText of its hedge
 // code.
 QString openCloseHedgeText(const SecurityDefinition& definition, unsigned infoMask);
@@ -46,9 +47,10 @@ QString openCloseHedgeText(const SecurityDefinition& definition, unsigned infoMa
 // The order message's status is none of rejected, filled, done for day, canceled and expired.
 bool isWorkingOrder(const Order& order);
 // The instrument has an order book and the account has working orders in it.
-bool hasWorkingOrders(unsigned accountId, unsigned instrumentId);
+bool hasWorkingOrders(const TradeCaches& caches, unsigned accountId, unsigned instrumentId);
 // With an order book: out becomes the newest message of every working order of the account, and the
 // result is whether there is any. Without one: false, and out is left as it was.
-bool workingOrders(unsigned accountId, unsigned instrumentId, std::vector<Order>& out);
+bool workingOrders(const TradeCaches& caches, unsigned accountId, unsigned instrumentId,
+                   std::vector<Order>& out);
 // The id is not 0, its definition is cached and its SecurityType is spread ('R').
-bool isSpread(unsigned instrumentId);
+bool isSpread(const TradeCaches& caches, unsigned instrumentId);

@@ -327,12 +327,8 @@ QStringList basicOrderTypeTexts(unsigned mask) {
     return names;
 }
 
-QStringList commonLegOrderTypeTexts(const SecurityDefinition& definition) {
+QStringList commonLegOrderTypeTexts(const TradeCaches& caches, const SecurityDefinition& definition) {
     if (definition.LegNumber <= 0) {
-        return {};
-    }
-    const TradeCaches* caches = tradeCaches();
-    if (!caches) {
         return {};
     }
     bool limit = true;
@@ -340,7 +336,7 @@ QStringList commonLegOrderTypeTexts(const SecurityDefinition& definition) {
     // A leg count beyond the array (a record not from the decoder) never reads past it.
     const int legs = definition.LegNumber < kMaxLegs ? definition.LegNumber : kMaxLegs;
     for (int i = 0; i < legs; ++i) {
-        const SecurityDefinition* leg = caches->findSecurity(definition.Legs[i].SecurityID);
+        const std::optional<SecurityDefinition> leg = caches.security(definition.Legs[i].SecurityID);
         if (!leg) {
             return {};
         }

@@ -12,6 +12,7 @@
 #include <QStringList>
 
 struct SecurityDefinition;
+class TradeCaches;
 
 // Order-type names ------------------------------------------------------------------------------------
 
@@ -38,7 +39,7 @@ QStringList basicOrderTypeTexts(unsigned mask);
 
 // For a strategy instrument: "Limit" when every leg's definition accepts Limit (bit 0x1), then "Market" when
 // every one accepts Market (0x40). Empty when the definition has no legs or a leg is not cached.
-QStringList commonLegOrderTypeTexts(const SecurityDefinition& definition);
+QStringList commonLegOrderTypeTexts(const TradeCaches& caches, const SecurityDefinition& definition);
 
 // The bit preselected for a new order: the first of Market, Market-FAK, Market-FOK (market) or of Limit,
 // Limit-FAK, Limit-FOK (limit) that mask holds; Limit (0x1) when none of the three is set.

@@ -182,6 +182,9 @@ public:
 class BenchClient : public TradeClient {
 public:
     ~BenchClient() override { close(); }
+    using TradeClient::addSecurityDefinition;
+    using TradeClient::dispatchAll;
+    using TradeClient::onExecutionReport;
 };
 
 void BM_NettlewireRawFrames(benchmark::State& state) {
@@ -229,9 +232,9 @@ void BM_MarketDataThroughClient(benchmark::State& state) {
         client.onExecutionReport(&fill, false);
         // A quote window, and with the second argument 1 a position window too; no tick chart is open.
         Counter counter;
-        client.m_marketDataReceivers.add(&counter);
+        client.receivers(ReceiverKind::MarketData).add(&counter);
         if (state.range(1) != 0) {
-            client.m_logicalPositionReceivers.add(&counter);
+            client.receivers(ReceiverKind::LogicalPosition).add(&counter);
         }
         FrameServer server(bodies, frames, markerBody());
         state.ResumeTiming();
@@ -242,7 +245,7 @@ void BM_MarketDataThroughClient(benchmark::State& state) {
         if (state.range(2) == 0) {
             // Up to the event post: the network thread has handled the last frame (a quote of another
             // instrument); the main thread delivers the queued events afterwards, outside the time.
-            while (client.findMarketData(kMarker) == nullptr) {
+            while (client.marketData(kMarker) == std::nullopt) {
                 std::this_thread::sleep_for(std::chrono::microseconds(200));
             }
             state.PauseTiming();
@@ -275,12 +278,14 @@ void BM_MarketDataThroughClient(benchmark::State& state) {
 void BM_LogonToInitialised(benchmark::State& state) {
     const std::uint32_t instruments = static_cast<std::uint32_t>(state.range(0));
     const std::size_t stored = static_cast<std::size_t>(state.range(1));
-    auto feed = [](TradeClient& c, const auto& record) {
+    auto feed = [](auto& c, const auto& record) {
         const std::string body = encodeMessage(record);
         c.onReceived(body.data(), static_cast<unsigned>(body.size()));
     };
     class StartClient : public TradeClient {
     public:
+        using TradeClient::onConnected;
+        using TradeClient::onReceived;
         ~StartClient() override { close(); }
         bool sendData(const char* data, unsigned length) override {
             if (length > 0 && data[0] == MESSAGE_SYNC_REQUEST) {

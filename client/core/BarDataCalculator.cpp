@@ -18,17 +18,24 @@ bool BarDataCalculator::feedLatestTrade(std::uint32_t instrumentID) {
     if (instrumentID != m_instrumentID || m_lookup == nullptr) {
         return false;
     }
-    const SecurityDefinition* definition = m_lookup->findSecurity(instrumentID);
-    const MarketDataRecord* record = m_lookup->findMarketData(instrumentID);
-    if (definition == nullptr || record == nullptr) {
+    const std::optional<SecurityDefinition> definition = m_lookup->security(instrumentID);
+    const std::optional<MarketDataRecord> record = m_lookup->marketData(instrumentID);
+    if (!definition || !record) {
+        return false;
+    }
+    return feedTrade(*definition, *record);
+}
+
+bool BarDataCalculator::feedTrade(const SecurityDefinition& definition, const MarketDataRecord& record) {
+    if (record.InstrumentID != m_instrumentID) {
         return false;
     }
     // A quote that moved only the book or the status is no trade: its LastVol is the previous trade's,
     // and folding it would count that trade again.
-    if (!isTradeUpdate(*definition, *record) || record->Time == 0) {
+    if (!isTradeUpdate(definition, record) || record.Time == 0) {
         return false;
     }
-    return addTick(record->Time, record->getPrice(5), record->getQuantity(2));
+    return addTick(record.Time, record.getPrice(5), record.getQuantity(2));
 }
 
 bool BarDataCalculator::addTick(std::uint32_t time, float price, std::int32_t volume) {

@@ -1,20 +1,23 @@
 #pragma once
-// The live bar of one chart: folds the trades of one instrument into bars of one bar type while the chart
-// shows it, and merges those locally built bars into the bars the server sends back for an update request.
-// Used on the main thread only; no lock.
+// The live bar of one instrument and bar type: folds the instrument's trades into bars of that type, and
+// merges those locally built bars into the bars the server sends back for an update request. The trade
+// client keeps one per live bar a chart asked for and feeds it every trade on the network thread; the
+// chart reads copies of its bars through the trade client. The calculator itself takes no lock.
 
 #include "client/wire/InstrumentRecords.h"
 
 #include <cstdint>
 #include <vector>
 
+class MarketDataRecord;
+struct SecurityDefinition;
 class TradeCaches;
 
 class BarDataCalculator {
 public:
     // lookup gives the instrument's definition and merged quote to feedLatestTrade; it must outlive the
-    // calculator (in the program: the trade client).
-    BarDataCalculator(std::uint32_t instrumentID, char barType, const TradeCaches* lookup);
+    // calculator. Without one, only feedTrade and addTick fold trades.
+    BarDataCalculator(std::uint32_t instrumentID, char barType, const TradeCaches* lookup = nullptr);
 
     std::uint32_t instrumentID() const { return m_instrumentID; }
     char barType() const { return m_barType; }
@@ -23,6 +26,8 @@ public:
     // instrument, a missing definition or quote, an update that is no trade, a time of 0, or a trade that
     // folded nothing.
     bool feedLatestTrade(std::uint32_t instrumentID);
+    // The same for a quote the caller holds: the instrument's definition and its quote just merged.
+    bool feedTrade(const SecurityDefinition& definition, const MarketDataRecord& record);
     // Folds one trade; a price of (about) zero or a volume of 0 changes nothing. True when folded.
     bool addTick(std::uint32_t time, float price, std::int32_t volume);
     // Start of the bar that holds time t: a whole multiple of the period since 1970-01-01 00:00 UTC. For a

@@ -7,9 +7,16 @@
 #include "app/core/Digest.h"
 #include "app/core/IniSetting.h"
 #include "app/core/Logger.h"
+#include "app/core/LogonDigest.h"
 #include "net/asynch_tcp_client.h"
 
+#include <ace/Event_Handler.h>
 #include <ace/OS_NS_sys_time.h>
+#include <ace/Singleton.h>
+#include <ace/Synch_Traits.h>
+#include <ace/Thread_Mutex.h>
+#include <ace/Timer_Queue_Adapters.h>
+#include <ace/Timer_Wheel.h>
 
 #include <chrono>
 #include <exception>
@@ -67,24 +74,39 @@ std::vector<std::uint32_t> PendingOrderMap::keys() const {
     return result;
 }
 
+// ---- resend timer's queue ----------------------------------------------------------------------------
+
+// The timer queue with its own thread, calling the trade client's resend tick; kept out of the header so
+// the includers of the trade client see no ACE type.
+class TradeClient::ResendTimer : public ACE_Event_Handler {
+public:
+    explicit ResendTimer(TradeClient& owner) : m_owner(owner) {}
+
+    int handle_timeout(const ACE_Time_Value&, const void*) override {
+        m_owner.resendTick();
+        return 0;
+    }
+
+    ACE_Thread_Timer_Queue_Adapter<ACE_Timer_Wheel> queue;
+
+private:
+    TradeClient& m_owner;
+};
+
 // ---- object ------------------------------------------------------------------------------------------
 
 TradeClient* TradeClient::instance() {
     return ACE_Singleton<TradeClient, ACE_Thread_Mutex>::instance();
 }
 
-TradeClient::TradeClient() : m_logicalPositions(*this) {
+TradeClient::TradeClient() : m_caches(*this), m_timer(std::make_unique<ResendTimer>(*this)) {
     zeroRecord(m_defaultAccount);
     zeroRecord(m_baseCurrency);
-    setTradeCaches(this);
 }
 
 TradeClient::~TradeClient() {
     close();
     m_connection.reset();
-    if (tradeCaches() == this) {
-        setTradeCaches(nullptr);
-    }
 }
 
 void TradeClient::close() {
@@ -110,7 +132,7 @@ void TradeClient::readSettings(IniSetting* settings) {
         settings->getInt(QStringLiteral("OrderConfig"), QStringLiteral("PendingOrderTimeout"), 10);
 }
 
-std::string TradeClient::getUserName() const {
+std::string TradeClient::userName() const {
     std::lock_guard<std::mutex> lock(m_credentialMutex);
     return m_userName;
 }
@@ -126,7 +148,7 @@ std::uint32_t TradeClient::getDefaultAccountID() const {
 }
 
 bool TradeClient::hasMultipleAccounts() const {
-    return m_accounts.values().size() > 1;
+    return m_caches.accounts.size() > 1;
 }
 
 long TradeClient::resendTimerId() const {
@@ -136,9 +158,9 @@ long TradeClient::resendTimerId() const {
 
 std::size_t TradeClient::scheduledTimerCount() {
     std::lock_guard<std::mutex> lock(m_timerMutex);
-    ACE_GUARD_RETURN(ACE_SYNCH_RECURSIVE_MUTEX, guard, m_timerQueue.mutex(), 0);
+    ACE_GUARD_RETURN(ACE_SYNCH_RECURSIVE_MUTEX, guard, m_timer->queue.mutex(), 0);
     std::size_t count = 0;
-    auto& it = m_timerQueue.timer_queue()->iter();
+    auto& it = m_timer->queue.timer_queue()->iter();
     for (it.first(); !it.isdone(); it.next()) {
         ++count;
     }
@@ -147,7 +169,7 @@ std::size_t TradeClient::scheduledTimerCount() {
 
 bool TradeClient::isResendThreadRunning() {
     std::lock_guard<std::mutex> lock(m_timerMutex);
-    return m_timerQueue.thr_count() > 0;
+    return m_timer->queue.thr_count() > 0;
 }
 
 std::uint32_t TradeClient::lastMessageID(std::uint32_t accountID) const {
@@ -165,25 +187,172 @@ std::size_t TradeClient::pendingDefinitionCount() const {
     return m_pendingDefinitionIDs.size();
 }
 
+std::size_t TradeClient::storedOrderMessageCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    return m_storedOrderMessages.size();
+}
+
+std::size_t TradeClient::cachedDefinitionCount() const {
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    return m_cachedDefinitions.size();
+}
+
+std::map<std::uint32_t, SecurityDefinition> TradeClient::cachedDefinitions() const {
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    return m_cachedDefinitions;
+}
+
+std::vector<Order> TradeClient::storedOrderMessages() const {
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    return m_storedOrderMessages;
+}
+
+bool TradeClient::hasDataPersistor() const {
+    std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
+    return m_dataPersistor != nullptr;
+}
+
+// ---- receiver lists and readers ----------------------------------------------------------------------
+
+EventReceiverList& TradeClient::receivers(ReceiverKind kind) {
+    const auto index = static_cast<std::size_t>(kind);
+    if (index >= m_receivers.size()) {
+        // ReceiverKind::Count or a value cast from outside the enumeration names no list.
+        throw std::out_of_range("no receiver list of that kind");
+    }
+    return m_receivers[index];
+}
+
+std::optional<SecurityDefinition> TradeClient::security(unsigned securityId) const {
+    if (const SecurityDefinition* definition = m_caches.securities.find(securityId)) {
+        return *definition;
+    }
+    return std::nullopt;
+}
+
+std::map<std::uint32_t, SecurityDefinition> TradeClient::securities() const {
+    std::map<std::uint32_t, SecurityDefinition> result;
+    for (const auto& [id, definition] : m_caches.securities.snapshot()) {
+        result.emplace(id, *definition);
+    }
+    return result;
+}
+
+std::optional<MarketDataRecord> TradeClient::marketData(unsigned instrumentId) const {
+    return m_caches.marketData.find(instrumentId);
+}
+
+std::optional<AccountRecord> TradeClient::account(unsigned accountId) const {
+    return m_caches.accounts.find(accountId);
+}
+
+std::map<std::uint32_t, AccountRecord> TradeClient::accounts() const {
+    return m_caches.accounts.snapshot();
+}
+
+std::optional<CurrencyRecord> TradeClient::currency(std::uint32_t currencyId) const {
+    return m_caches.currenciesById.find(currencyId);
+}
+
+std::map<std::uint32_t, CurrencyRecord> TradeClient::currenciesById() const {
+    return m_caches.currenciesById.snapshot();
+}
+
+std::map<std::string, std::uint32_t> TradeClient::currenciesByCode() const {
+    return m_caches.currenciesByCode.snapshot();
+}
+
+CurrencyRecord TradeClient::baseCurrency() const {
+    std::lock_guard<std::mutex> lock(m_baseCurrencyMutex);
+    return m_baseCurrency;
+}
+
+std::optional<OrderBook> TradeClient::orderBook(std::uint32_t instrumentId) const {
+    if (const OrderBook* book = m_caches.orderBooks.find(instrumentId)) {
+        return std::optional<OrderBook>(std::in_place, *book);
+    }
+    return std::nullopt;
+}
+
+std::set<std::uint32_t> TradeClient::orderBookIds() const {
+    return m_caches.orderBooks.keys();
+}
+
+bool TradeClient::withOrderBook(unsigned instrumentId,
+                                const std::function<void(const OrderBook&)>& visit) const {
+    const OrderBook* book = m_caches.orderBooks.find(instrumentId);
+    if (book == nullptr) {
+        return false;
+    }
+    visit(*book);
+    return true;
+}
+
+std::shared_ptr<const LogicalPositionDetail> TradeClient::logicalPosition(std::uint32_t accountID,
+                                                                          std::uint32_t strategyID,
+                                                                          std::uint32_t instrumentID) const {
+    if (const LogicalPositionDetail* detail =
+            m_caches.logicalPositions.find(accountID, strategyID, instrumentID)) {
+        return detail->clone();
+    }
+    return nullptr;
+}
+
+std::map<std::string, std::shared_ptr<const LogicalPositionDetail>> TradeClient::logicalPositions() const {
+    std::map<std::string, std::shared_ptr<const LogicalPositionDetail>> result;
+    for (const auto& [key, detail] : m_caches.logicalPositions.allPositions()) {
+        result.emplace(key, detail->clone());
+    }
+    return result;
+}
+
+std::optional<BarRequestEntry> TradeClient::barDataRequest(std::uint32_t requestId) const {
+    return m_caches.barDataRequests.find(requestId);
+}
+
+std::map<std::uint32_t, BarRequestEntry> TradeClient::barDataRequests() const {
+    return m_caches.barDataRequests.snapshot();
+}
+
+std::optional<TickRequestEntry> TradeClient::tickDataRequest(std::uint32_t requestId) const {
+    return m_caches.tickDataRequests.find(requestId);
+}
+
+std::map<std::uint32_t, TickRequestEntry> TradeClient::tickDataRequests() const {
+    return m_caches.tickDataRequests.snapshot();
+}
+
+bool TradeClient::setBarDataReceived(std::uint32_t requestId, std::uint16_t received) {
+    return m_caches.barDataRequests.update(requestId,
+                                           [received](BarRequestEntry& e) { e.Received = received; });
+}
+
+void TradeClient::endBarDataRequest(std::uint32_t requestId) {
+    m_caches.barDataRequests.invalidate(requestId);
+}
+
+void TradeClient::endTickDataRequest(std::uint32_t requestId) {
+    m_caches.tickDataRequests.invalidate(requestId);
+}
+
+int TradeClient::subscriptionCount(std::uint32_t instrumentId) const {
+    return m_caches.subscriptions.find(instrumentId).value_or(0);
+}
+
 DataAdaptorCache* TradeClient::barAdaptors(char barType) {
-    return barType >= '0' && barType < '0' + DataAdaptorCaches::kBarTypeCount ? &m_barAdaptors[barType - '0']
-                                                                              : nullptr;
+    return m_caches.adaptors.barCache(barType);
+}
+
+DataAdaptorCache& TradeClient::tickAdaptors() {
+    return m_caches.adaptors.tickCache();
 }
 
 const SecurityDefinition* TradeClient::findSecurity(unsigned securityId) const {
-    return m_securities.find(securityId);
-}
-
-const MarketDataRecord* TradeClient::findMarketData(unsigned instrumentId) const {
-    return m_marketData.find(instrumentId);
-}
-
-const AccountRecord* TradeClient::findAccount(unsigned accountId) const {
-    return m_accounts.find(accountId);
+    return m_caches.securities.find(securityId);
 }
 
 const OrderBook* TradeClient::findOrderBook(unsigned instrumentId) const {
-    return m_orderBooks.find(instrumentId);
+    return m_caches.orderBooks.find(instrumentId);
 }
 
 std::uint64_t TradeClient::currentTime() const {
@@ -256,7 +425,7 @@ void TradeClient::disconnect() {
 
 bool TradeClient::recoverConnection() {
     writeLog(LM_INFO, "Trade Client - Recover Connection - IP: %s, Port: %d, User: %s, Password: %s",
-             m_host.c_str(), static_cast<int>(m_port), getUserName().c_str(), "*****");
+             m_host.c_str(), static_cast<int>(m_port), userName().c_str(), "*****");
     if (isOnline()) {
         return true;
     }
@@ -273,13 +442,13 @@ bool TradeClient::recoverConnection() {
 
 void TradeClient::postNetworkIssue(int reason) {
     m_reconnecting = false;
-    m_networkIssueReceivers.post(NetworkIssueEvent(reason));
+    receiverList(ReceiverKind::NetworkIssue).post(NetworkIssueEvent(reason));
 }
 
 void TradeClient::onConnected() {
     writeLog(LM_INFO, "Trade Client - Connection is established");
     m_connected = true;
-    m_connectedReceivers.post(ConnectedEvent());
+    receiverList(ReceiverKind::Connected).post(ConnectedEvent());
     if (m_reconnecting) {
         writeLog(
             LM_INFO,
@@ -295,7 +464,7 @@ void TradeClient::onDisconnected() {
     writeLog(LM_INFO, "Trade Client - Connection is lost");
     m_initialised = false;
     m_connected = false;
-    m_disconnectedReceivers.post(DisConnectedEvent());
+    receiverList(ReceiverKind::Disconnected).post(DisConnectedEvent());
     if (m_loggedOn.exchange(false)) {
         postNetworkIssue(0);
     }
@@ -340,7 +509,7 @@ bool TradeClient::changePassword(const std::string& oldPassword, const std::stri
     if (newPassword != confirmation) {
         return false;
     }
-    const std::string user = getUserName();
+    const std::string user = userName();
     writeLog(LM_INFO, "Trade Client - Change Password - user: %s", user.c_str());
     LogonRequest request;
     zeroRecord(request);
@@ -380,7 +549,7 @@ void TradeClient::onChangePasswordResponse(const LogonRequest& reply) {
         }
         m_newPassword.clear();
     }
-    m_passwordChangeReceivers.post(PasswordChangeEvent(success));
+    receiverList(ReceiverKind::PasswordChange).post(PasswordChangeEvent(success));
 }
 
 void TradeClient::onLogonResponse(const LogonResponse& reply) {
@@ -389,7 +558,7 @@ void TradeClient::onLogonResponse(const LogonResponse& reply) {
     const int tradeDate = static_cast<int>(reply.TradeDate);
     if (m_tradeDate != 0 && m_tradeDate != tradeDate) {
         writeLog(LM_INFO, "Trade Client - Trade Date Changed - Restart Application");
-        m_restartAppReceivers.post(RestartAppEvent());
+        receiverList(ReceiverKind::RestartApp).post(RestartAppEvent());
         return;
     }
     m_tradeDate = tradeDate;
@@ -397,7 +566,7 @@ void TradeClient::onLogonResponse(const LogonResponse& reply) {
     writeLog(LM_INFO, "Trade Client - Logon Response - TradeDate = %d", tradeDate);
     startDataPersistor();
     startResendTimer();
-    m_logonReceivers.post(LogonEvent(reply));
+    receiverList(ReceiverKind::Logon).post(LogonEvent(reply));
     if (m_reconnecting) {
         writeLog(LM_INFO, "Trade Client - Succeeded to re-login to the server");
         // Synchronisations sent on the lost connection will never complete; only the new ones count.
@@ -405,7 +574,7 @@ void TradeClient::onLogonResponse(const LogonResponse& reply) {
         sendMessageSyncRequests();
         if (resubscribeMarketData()) {
             writeLog(LM_INFO, "Trade Client - Succeeded to recover the network connection");
-            m_networkOKReceivers.post(NetworkOKEvent());
+            receiverList(ReceiverKind::NetworkOK).post(NetworkOKEvent());
         } else {
             writeLog(LM_INFO, "Trade Client - Failed to cover all the market data subscription");
             writeLog(LM_INFO, "Trade Client - Failed to recover the network connection");
@@ -421,7 +590,7 @@ void TradeClient::onLogoff(const Logoff& logoff) {
     writeLog(LM_INFO, "Trade Client - Logoff - Reason = %d", static_cast<int>(logoff.Reason));
     stopResendTimer();
     stopDataPersistor();
-    m_logoffReceivers.post(LogoffEvent(logoff));
+    receiverList(ReceiverKind::Logoff).post(LogoffEvent(logoff));
     if (m_connected.exchange(false)) {
         postNetworkIssue(static_cast<unsigned char>(logoff.Reason));
     }
@@ -456,22 +625,23 @@ void TradeClient::applyTimerRequest() {
         return;
     }
     // One schedule at a time: an earlier one (a LOGON reply after a recovery) is cancelled first.
+    auto& queue = m_timer->queue;
     if (m_timerId != -1) {
-        m_timerQueue.cancel(m_timerId);
+        queue.cancel(m_timerId);
         m_timerId = -1;
     }
     if (request == TimerRequest::Stop) {
-        if (m_timerQueue.thr_count() > 0) {
-            m_timerQueue.deactivate();
-            m_timerQueue.wait();
+        if (queue.thr_count() > 0) {
+            queue.deactivate();
+            queue.wait();
         }
         return;
     }
-    if (m_timerQueue.thr_count() == 0) {
-        m_timerQueue.activate();
+    if (queue.thr_count() == 0) {
+        queue.activate();
     }
     const int interval = m_timerInterval > 0 ? m_timerInterval : 0;
     const ACE_Time_Value period(interval);
-    m_timerId = m_timerQueue.schedule(this, nullptr, ACE_OS::gettimeofday() + period,
-                                      interval > 0 ? period : ACE_Time_Value::zero);
+    m_timerId = queue.schedule(m_timer.get(), nullptr, ACE_OS::gettimeofday() + period,
+                               interval > 0 ? period : ACE_Time_Value::zero);
 }

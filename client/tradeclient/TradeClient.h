@@ -5,19 +5,19 @@
 // resend timer, and the background writer of the user database.
 //
 // Threads: the main thread calls the operations; the connection's event thread runs the handlers, every
-// received body under the recursive dispatch mutex; the resend timer's thread runs handle_timeout under the
-// same mutex. The resend timer is never started, stopped or joined while the dispatch mutex is held: the
+// received body under the recursive dispatch mutex; the resend timer's thread runs the resend tick under the
+// same mutex. Windows on any thread read the caches through readers that return copies: nothing here hands
+// out a pointer to a record the network thread changes.
+// The resend timer is never started, stopped or joined while the dispatch mutex is held: the
 // handlers only ask for a change, which the dispatch carries out once it has let go of the mutex (the timer
 // thread waits for that mutex inside its tick, so joining it under the mutex would deadlock).
 
-#include "app/core/GuardedHashMap.h"
-#include "app/core/LogonDigest.h"
 #include "app/core/TradeCaches.h"
 #include "client/core/CacheLookup.h"
-#include "client/core/DataAdaptor.h"
-#include "client/core/LogicalPositionBook.h"
+#include "client/core/TradeClientCaches.h"
 #include "client/events/EventReceiverList.h"
 #include "client/events/Events.h"
+#include "client/events/ReceiverKind.h"
 #include "client/wire/InstrumentRecords.h"
 #include "client/wire/Order.h"
 #include "client/wire/OrderBook.h"
@@ -25,55 +25,22 @@
 #include "client/wire/SessionRecords.h"
 #include "client/wire/WireCodec.h"
 
-#include <ace/Event_Handler.h>
-#include <ace/Singleton.h>
-#include <ace/Synch_Traits.h>
-#include <ace/Thread_Mutex.h>
-#include <ace/Timer_Queue_Adapters.h>
-#include <ace/Timer_Wheel.h>
-
+#include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 class asynch_tcp_client;
+class LogicalPositionDetail;
 class DataPersistor;
 class IniSetting;
-
-// What the trade client keeps per bar request; the chart adds the bars it receives and invalidates the
-// entry once its request is complete.
-struct BarRequestEntry {
-    char update = 0;
-    char BarType = 0;
-    char RequestType = 0;
-    std::uint32_t RequestID = 0;
-    std::uint32_t StartTime = 0;
-    std::uint32_t EndTime = 0;
-    std::uint16_t Count = 0;
-    char SortOrder = 0;
-    char Subscribe = 0;
-    std::uint16_t Received = 0;
-};
-
-// What the trade client keeps per tick request.
-struct TickRequestEntry {
-    char RequestType = 0;
-    std::uint32_t RequestID = 0;
-    std::uint32_t StartTime = 0;
-    std::uint32_t EndTime = 0;
-    std::uint16_t Count = 0;
-    char SortOrder = 0;
-};
-
-// Reference count of one instrument's market-data subscription.
-struct SubscriptionCount {
-    std::int32_t count = 0;
-};
 
 // Requests waiting for their answer, by ClOrdID (new orders) or OrderID (amends and cancels). Filing keeps
 // the request already stored under a key. Touched under the dispatch mutex; the map's own mutex keeps a
@@ -101,7 +68,7 @@ private:
     std::map<std::uint32_t, Order> m_orders;
 };
 
-class TradeClient : public ACE_Event_Handler, public PositionBookHost {
+class TradeClient : public TradeCaches, private PositionBookHost {
 public:
     // The one trade client of the process.
     static TradeClient* instance();
@@ -111,54 +78,56 @@ public:
     TradeClient(const TradeClient&) = delete;
     TradeClient& operator=(const TradeClient&) = delete;
 
-    // ---- receiver lists, by index --------------------------------------------------------------------
-    EventReceiverList m_connectedReceivers;         // 0
-    EventReceiverList m_disconnectedReceivers;      // 1
-    EventReceiverList m_logonReceivers;             // 2
-    EventReceiverList m_logoffReceivers;            // 3
-    EventReceiverList m_businessRejectReceivers;    // 4
-    EventReceiverList m_securityReceivers;          // 5
-    EventReceiverList m_marketDataReceivers;        // 6
-    EventReceiverList m_reserved7Receivers;         // 7, nothing posts to it
-    EventReceiverList m_orderReceivers;             // 8
-    EventReceiverList m_orderProgressReceivers;     // 9
-    EventReceiverList m_localRejectReceivers;       // 10
-    EventReceiverList m_reserved11Receivers;        // 11
-    EventReceiverList m_reserved12Receivers;        // 12
-    EventReceiverList m_barDataReceivers;           // 13
-    EventReceiverList m_tickDataReceivers;          // 14
-    EventReceiverList m_networkIssueReceivers;      // 15
-    EventReceiverList m_networkOKReceivers;         // 16
-    EventReceiverList m_reserved17Receivers;        // 17
-    EventReceiverList m_logicalPositionReceivers;   // 18
-    EventReceiverList m_reserved19Receivers;        // 19
-    EventReceiverList m_currencyReceivers;          // 20
-    EventReceiverList m_accountDataReceivers;       // 21
-    EventReceiverList m_accountDataFinishReceivers; // 22
-    EventReceiverList m_chartReceivers;             // 23
-    EventReceiverList m_userOrderReceivers;         // 24
-    EventReceiverList m_liquidityReceivers;         // 25
-    EventReceiverList m_accountRelationReceivers;   // 26
-    EventReceiverList m_passwordChangeReceivers;    // 27
-    EventReceiverList m_restartAppReceivers;        // 28
-    EventReceiverList m_cnPositionReceivers;        // 29
+    // ---- receiver lists ------------------------------------------------------------------------------
+    // The list of one kind of news; a window adds itself and removes itself in its destructor.
+    EventReceiverList& receivers(ReceiverKind kind);
 
-    // ---- pending requests and caches -----------------------------------------------------------------
-    PendingOrderMap m_pendingNewOrders;    // by ClOrdID
-    PendingOrderMap m_pendingAmendOrders;  // by OrderID
-    PendingOrderMap m_pendingCancelOrders; // by OrderID
-    GuardedHashMap<std::uint32_t, AccountRecord> m_accounts;
-    GuardedHashMap<std::uint32_t, OrderBook> m_orderBooks;
-    GuardedHashMap<std::uint32_t, MarketDataRecord> m_marketData;
-    GuardedHashMap<std::uint32_t, SecurityDefinition> m_securities;
-    DataAdaptorCache m_tickAdaptors;
-    LogicalPositionBook m_logicalPositions;
-    GuardedHashMap<std::string, std::uint32_t> m_currenciesByCode;
-    GuardedHashMap<std::uint32_t, CurrencyRecord> m_currenciesById;
-    DataAdaptorCache m_barAdaptors[DataAdaptorCaches::kBarTypeCount];
-    GuardedHashMap<std::uint32_t, SubscriptionCount> m_subscriptions;
-    GuardedHashMap<std::uint32_t, BarRequestEntry> m_barDataRequests;
-    GuardedHashMap<std::uint32_t, TickRequestEntry> m_tickDataRequests;
+    // ---- readers: copies taken under the lock of the cache that holds the record ----------------------
+    std::optional<SecurityDefinition> security(unsigned securityId) const override;
+    std::map<std::uint32_t, SecurityDefinition> securities() const;
+    std::optional<MarketDataRecord> marketData(unsigned instrumentId) const override;
+    std::optional<AccountRecord> account(unsigned accountId) const override;
+    std::map<std::uint32_t, AccountRecord> accounts() const;
+    std::optional<CurrencyRecord> currency(std::uint32_t currencyId) const;
+    std::map<std::uint32_t, CurrencyRecord> currenciesById() const;
+    std::map<std::string, std::uint32_t> currenciesByCode() const;
+    // The chosen base currency; all zero (ID 0) when none is chosen.
+    CurrencyRecord baseCurrency() const;
+    // A copy of the instrument's order book, with every message it holds.
+    std::optional<OrderBook> orderBook(std::uint32_t instrumentId) const;
+    // The instruments that have an order book.
+    std::set<std::uint32_t> orderBookIds() const;
+    bool withOrderBook(unsigned instrumentId,
+                       const std::function<void(const OrderBook&)>& visit) const override;
+    // A private copy of one logical position, null when there is none; every position by its key.
+    std::shared_ptr<const LogicalPositionDetail>
+    logicalPosition(std::uint32_t accountID, std::uint32_t strategyID, std::uint32_t instrumentID) const;
+    std::map<std::string, std::shared_ptr<const LogicalPositionDetail>> logicalPositions() const;
+    // The request entries the chart reads while the bars and ticks of its requests arrive.
+    std::optional<BarRequestEntry> barDataRequest(std::uint32_t requestId) const;
+    std::map<std::uint32_t, BarRequestEntry> barDataRequests() const;
+    std::optional<TickRequestEntry> tickDataRequest(std::uint32_t requestId) const;
+    std::map<std::uint32_t, TickRequestEntry> tickDataRequests() const;
+    // The chart counts the bars received for its request, and ends the entry once the request is
+    // complete (ended entries leave the listings; the readers by id still find them).
+    bool setBarDataReceived(std::uint32_t requestId, std::uint16_t received);
+    void endBarDataRequest(std::uint32_t requestId);
+    void endTickDataRequest(std::uint32_t requestId);
+    // Subscribers of the instrument's market data, 0 when none.
+    int subscriptionCount(std::uint32_t instrumentId) const;
+    // The requests waiting for their answer: the maps lock themselves and hand out copies.
+    const PendingOrderMap& pendingNewOrders() const { return m_pendingNewOrders; }
+    const PendingOrderMap& pendingAmendOrders() const { return m_pendingAmendOrders; }
+    const PendingOrderMap& pendingCancelOrders() const { return m_pendingCancelOrders; }
+    // The order tags, the user's name and the password of the last logon.
+    std::set<std::string> getTagList() const;
+    std::string userName() const override;
+    std::string getPassword() const;
+
+    // The bar-series cache of bar type '0' to '7' (null otherwise) and the tick-series cache, kept here
+    // for the main window, which alone fills and reads them (the network thread never touches them).
+    DataAdaptorCache* barAdaptors(char barType);
+    DataAdaptorCache& tickAdaptors();
 
     // ---- settings ------------------------------------------------------------------------------------
     void readSettings(IniSetting* settings);
@@ -167,8 +136,87 @@ public:
     bool connect(const std::string& host, unsigned port);
     void disconnect();
     bool recoverConnection();
-    // Hands one encoded message to the connection; false without a connection or when the send throws.
+
+    // ---- logon and password --------------------------------------------------------------------------
+    bool logon(const std::string& user, const std::string& password);
+    bool relogon();
+    bool changePassword(const std::string& oldPassword, const std::string& newPassword,
+                        const std::string& confirmation);
+
+    // ---- start-up chain ------------------------------------------------------------------------------
+    bool requestAccounts();
+    bool requestCurrencies();
+
+    // ---- orders --------------------------------------------------------------------------------------
+    bool sendOrderMessage(Order* message, bool send);
+    void postLogicalPosition(std::uint32_t accountID, std::uint32_t strategyID,
+                             std::uint32_t instrumentID) override;
+
+    // ---- market data, bars and ticks -----------------------------------------------------------------
+    bool subscribeMarketData(int instrumentId, bool subscribe);
+    bool requestBarData(char barType, int instrumentId, bool update, char requestType,
+                        std::uint32_t requestId, std::uint32_t start, std::uint32_t end, std::uint16_t count,
+                        bool ascending, bool subscribe);
+    bool cancelBarData(int instrumentId, char barType);
+    bool requestTickData(int instrumentId, bool sort, std::uint16_t count, char requestType,
+                         std::uint32_t requestId, std::uint32_t start, std::uint32_t end);
+
+    // ---- local store ---------------------------------------------------------------------------------
+    void loadSecurities();
+    bool loadTodayOrders();
+    std::set<std::string> loadTagList();
+    void setTagList(const std::set<std::string>& tags);
+    void loadBaseCurrency();
+    void selectBaseCurrency(const std::string& code, bool save);
+    void saveBaseCurrency();
+    void clearSecuritiesAndOrders();
+    void disableDataPersistor();
+    bool hasDataPersistor() const;
+
+    // ---- state ---------------------------------------------------------------------------------------
+    bool isConnected() const { return m_connected.load(); }
+    bool isLoggedOn() const { return m_loggedOn.load(); }
+    bool isOnline() const { return m_connected.load() && m_loggedOn.load(); }
+    bool isInitialised() const { return m_initialised.load(); }
+    bool isReconnecting() const { return m_reconnecting.load(); }
+    bool isTestAccount() const { return m_testAccount.load(); }
+    int getTradeDate() const { return m_tradeDate.load(); }
+    std::uint32_t getUserID() const { return m_userID.load(); }
+    std::uint32_t getDefaultAccountID() const;
+    bool hasMultipleAccounts() const;
+    std::uint32_t nextRequestID() { return m_requestIds.next(); }
+    // One more than the highest ClOrdID seen or handed out; atomic, so two callers never get the same id.
+    std::uint32_t nextClOrdID() { return m_highestClOrdID.fetch_add(1) + 1; }
+    std::uint32_t highestClOrdID() const { return m_highestClOrdID.load(); }
+    bool isStrategyEnabled() const { return m_strategyEnabled; }
+    int pendingOrderInterval() const { return m_pendingOrderInterval; }
+    int pendingOrderTimeout() const { return m_pendingOrderTimeout; }
+    // The resend timer's id, -1 when none is scheduled; the number of schedules in its queue; whether its
+    // thread runs.
+    long resendTimerId() const;
+    std::size_t scheduledTimerCount();
+    bool isResendThreadRunning();
+    // How long the chain waits for requested security definitions before it goes on without them.
+    void setDefinitionTimeout(unsigned seconds) { m_definitionTimeout = seconds; }
+    std::uint32_t lastMessageID(std::uint32_t accountID) const;
+    std::size_t pendingRequestCount() const;
+    std::size_t pendingDefinitionCount() const;
+    std::size_t storedOrderMessageCount() const;
+    std::size_t cachedDefinitionCount() const;
+    std::map<std::uint32_t, SecurityDefinition> cachedDefinitions() const;
+    std::vector<Order> storedOrderMessages() const;
+
+    // Disconnects, stops the resend timer and the writer; the destructor does the same. A subclass calls it
+    // from its own destructor, so no timer tick runs while the object is taken down.
+    void close();
+
+protected:
+    // Test seams: the time the resend tick and the definition time-out see, seconds since 1970 UTC; the
+    // hand-over of one encoded message to the connection (false without a connection or when the send
+    // throws), used by every send from the main thread, the event thread and the timer thread.
+    virtual std::uint64_t currentTime() const;
     virtual bool sendData(const char* data, unsigned length);
+
     // Encodes one record and sends it.
     template <class Record> bool send(const Record& record) {
         std::string body;
@@ -178,12 +226,6 @@ public:
         }
         return sendData(body.data(), static_cast<unsigned>(body.size()));
     }
-
-    // ---- logon and password --------------------------------------------------------------------------
-    bool logon(const std::string& user, const std::string& password);
-    bool relogon();
-    bool changePassword(const std::string& oldPassword, const std::string& newPassword,
-                        const std::string& confirmation);
 
     // ---- connection handlers (event thread, without the dispatch mutex) ------------------------------
     void onConnected();
@@ -216,8 +258,6 @@ public:
     void onUserAccountRelationUpdate(const UserAccountRelationUpdate& update);
 
     // ---- start-up chain ------------------------------------------------------------------------------
-    bool requestAccounts();
-    bool requestCurrencies();
     bool requestPositions();
     bool requestSecurityList();
     bool requestSecurityDefinitions(const std::set<std::uint32_t>& ids);
@@ -230,108 +270,32 @@ public:
     void dispatchOrderMessages();
     void replayAccountOrders(std::uint32_t accountID);
     void onSecurityListFinish();
-
-    // ---- orders --------------------------------------------------------------------------------------
-    bool sendOrderMessage(Order* message, bool send);
-    void persist(const Order& order);
-    void persist(const SecurityDefinition& definition);
-    void postLogicalPosition(std::uint32_t accountID, std::uint32_t strategyID,
-                             std::uint32_t instrumentID) override;
-    int handle_timeout(const ACE_Time_Value& currentTime, const void* act = nullptr) override;
-
-    // ---- market data, bars and ticks -----------------------------------------------------------------
-    bool subscribeMarketData(int instrumentId, bool subscribe);
-    bool requestBarData(char barType, int instrumentId, bool update, char requestType,
-                        std::uint32_t requestId, std::uint32_t start, std::uint32_t end, std::uint16_t count,
-                        bool ascending, bool subscribe);
-    bool cancelBarData(int instrumentId, char barType);
-    bool requestTickData(int instrumentId, bool sort, std::uint16_t count, char requestType,
-                         std::uint32_t requestId, std::uint32_t start, std::uint32_t end);
     bool resubscribeMarketData();
     void revalueLogicalPositions(std::uint32_t instrumentId, double lastPx);
 
-    // ---- local store ---------------------------------------------------------------------------------
-    void loadSecurities();
-    bool loadTodayOrders();
-    std::set<std::string> loadTagList();
-    void setTagList(const std::set<std::string>& tags);
-    // A copy of the order tags, taken under the dispatch mutex (the event thread adds tags from reports).
-    std::set<std::string> getTagList();
-    void loadBaseCurrency();
-    void selectBaseCurrency(const std::string& code, bool save);
-    void saveBaseCurrency();
-    const CurrencyRecord& getBaseCurrency() const { return m_baseCurrency; }
-    void clearSecuritiesAndOrders();
-    void startDataPersistor();
-    void disableDataPersistor();
-    void stopDataPersistor();
-    bool hasDataPersistor() const { return m_dataPersistor != nullptr; }
-
-    // ---- accessors -----------------------------------------------------------------------------------
-    bool isConnected() const { return m_connected.load(); }
-    bool isLoggedOn() const { return m_loggedOn.load(); }
-    bool isOnline() const { return m_connected.load() && m_loggedOn.load(); }
-    bool isInitialised() const { return m_initialised.load(); }
-    bool isReconnecting() const { return m_reconnecting.load(); }
-    bool isTestAccount() const { return m_testAccount.load(); }
-    int getTradeDate() const { return m_tradeDate.load(); }
-    std::uint32_t getUserID() const { return m_userID.load(); }
-    std::string getUserName() const;
-    std::string getPassword() const;
-    std::uint32_t getDefaultAccountID() const;
-    bool hasMultipleAccounts() const;
-    std::uint32_t nextRequestID() { return m_requestIds.next(); }
-    // One more than the highest ClOrdID seen or handed out; atomic, so two callers never get the same id.
-    std::uint32_t nextClOrdID() { return m_highestClOrdID.fetch_add(1) + 1; }
-    std::uint32_t highestClOrdID() const { return m_highestClOrdID.load(); }
-    bool isStrategyEnabled() const { return m_strategyEnabled; }
-    int pendingOrderInterval() const { return m_pendingOrderInterval; }
-    int pendingOrderTimeout() const { return m_pendingOrderTimeout; }
-    // The resend timer's id, -1 when none is scheduled; the number of schedules in its queue; whether its
-    // thread runs.
-    long resendTimerId() const;
-    std::size_t scheduledTimerCount();
-    bool isResendThreadRunning();
-    // How long the chain waits for requested security definitions before it goes on without them.
-    void setDefinitionTimeout(unsigned seconds) { m_definitionTimeout = seconds; }
-    std::uint32_t lastMessageID(std::uint32_t accountID) const;
-    std::size_t pendingRequestCount() const;
-    std::size_t pendingDefinitionCount() const;
-    std::size_t storedOrderMessageCount() const { return m_storedOrderMessages.size(); }
-    std::size_t cachedDefinitionCount() const { return m_cachedDefinitions.size(); }
-    const std::map<std::uint32_t, SecurityDefinition>& cachedDefinitions() const {
-        return m_cachedDefinitions;
-    }
-    const std::vector<Order>& storedOrderMessages() const { return m_storedOrderMessages; }
-
-    // The bar-series cache of bar type '0' to '7' (null otherwise) and the tick-series cache, kept here
-    // for the main window.
-    DataAdaptorCache* barAdaptors(char barType);
-    DataAdaptorCache& tickAdaptors() { return m_tickAdaptors; }
-
-    // ---- caches seen by the foundation's helpers, the position book and the live-bar calculator -------
-    const SecurityDefinition* findSecurity(unsigned securityId) const override;
-    const MarketDataRecord* findMarketData(unsigned instrumentId) const override;
-    const AccountRecord* findAccount(unsigned accountId) const override;
-    const OrderBook* findOrderBook(unsigned instrumentId) const override;
-    std::string userName() const override { return getUserName(); }
-
-    // The resend timer after the dispatch has let go of its mutex; public for the timer's own tests.
+    // ---- resend timer --------------------------------------------------------------------------------
+    // One tick of the resend timer: resends what is due and checks the definition time-out.
+    void resendTick();
+    // The resend timer after the dispatch has let go of its mutex.
     void applyTimerRequest();
 
-    // Disconnects, stops the resend timer and the writer; the destructor does the same. A subclass calls it
-    // from its own destructor, so no timer tick runs while the object is taken down.
-    void close();
-
-protected:
-    // Test seam: the time the resend tick and the definition time-out see, seconds since 1970 UTC.
-    virtual std::uint64_t currentTime() const;
+    void startDataPersistor();
+    void stopDataPersistor();
+    void persist(const Order& order);
+    void persist(const SecurityDefinition& definition);
 
     std::vector<Order> m_storedOrderMessages; // today's order messages from the user database
 
 private:
     enum class TimerRequest { None, Start, Stop };
+    class ResendTimer;
 
+    // The position book's view of the caches: definitions (never changed once cached) and order books
+    // (locked per call), on the network thread.
+    const SecurityDefinition* findSecurity(unsigned securityId) const override;
+    const OrderBook* findOrderBook(unsigned instrumentId) const override;
+
+    EventReceiverList& receiverList(ReceiverKind kind) { return m_receivers[static_cast<std::size_t>(kind)]; }
     void writeEncodeFailure(unsigned char msgType);
     void postNetworkIssue(int reason);
     void startResendTimer();
@@ -346,6 +310,12 @@ private:
     void checkDefinitionTimeout(std::uint64_t now);
     void resendPending(PendingOrderMap& map, const char* kind, bool byClOrdID, std::uint64_t now);
 
+    std::array<EventReceiverList, kReceiverKindCount> m_receivers;
+    PendingOrderMap m_pendingNewOrders;    // by ClOrdID
+    PendingOrderMap m_pendingAmendOrders;  // by OrderID
+    PendingOrderMap m_pendingCancelOrders; // by OrderID
+    TradeClientCaches m_caches;
+
     std::set<std::string> m_tagList;
     std::set<std::uint32_t> m_pendingDefinitionIDs;
     std::map<std::uint32_t, std::uint32_t> m_securityListVersions;
@@ -358,8 +328,10 @@ private:
     std::atomic<int> m_tradeDate{0};
     std::atomic<bool> m_testAccount{false};
     std::atomic<std::uint32_t> m_userID{0};
-    AccountRecord m_defaultAccount;
-    CurrencyRecord m_baseCurrency;
+    AccountRecord m_defaultAccount; // under the dispatch mutex
+    mutable std::mutex m_baseCurrencyMutex;
+    CurrencyRecord
+        m_baseCurrency; // under m_baseCurrencyMutex: chosen on the main thread, loaded on the network thread
     std::atomic<bool> m_initialised{false};
     PendingRequestTable m_pendingRequests;
     RequestIdSequence m_requestIds;
@@ -376,7 +348,7 @@ private:
     TimerRequest m_timerRequest = TimerRequest::None;
     std::atomic<bool> m_timerRequested{false}; // a request is noted: spares the dispatch the mutex
     int m_timerInterval = 1;
-    ACE_Thread_Timer_Queue_Adapter<ACE_Timer_Wheel> m_timerQueue;
+    std::unique_ptr<ResendTimer> m_timer;
 
     mutable std::recursive_mutex m_dispatchMutex;
     IniSetting* m_settings = nullptr;

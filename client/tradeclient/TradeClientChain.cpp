@@ -101,14 +101,14 @@ bool TradeClient::sendMessageSyncRequest(std::uint32_t accountID) {
     request.MsgID = m_lastMessages.lastMsgID(accountID);
     request.AccountID = accountID;
     writeLog(LM_INFO, "Trade Client - Send the message sync request for Account %d-%s, Message ID %d ...",
-             static_cast<int>(accountID), getUserName().c_str(), static_cast<int>(request.MsgID));
+             static_cast<int>(accountID), userName().c_str(), static_cast<int>(request.MsgID));
     m_pendingRequests.enter(request.RequestID, MESSAGE_SYNC_REQUEST);
     send(request);
     return true;
 }
 
 bool TradeClient::sendMessageSyncRequests() {
-    for (const std::uint32_t accountID : m_accounts.keys()) {
+    for (const std::uint32_t accountID : m_caches.accounts.keys()) {
         sendMessageSyncRequest(accountID);
     }
     return true;
@@ -123,9 +123,9 @@ void TradeClient::onAccountList(const AccountList& list) {
     }
     for (int i = 0; i < count; ++i) {
         const AccountRecord& account = list.Accounts[i];
-        m_accounts.set(account.AccountID, new AccountRecord(account));
+        m_caches.accounts.set(account.AccountID, account);
         m_accountListIds.insert(account.AccountID);
-        m_accountDataReceivers.post(AccountDataEvent(account.AccountID));
+        receiverList(ReceiverKind::AccountData).post(AccountDataEvent(account.AccountID));
     }
     if (list.CompleteFlag != 1) {
         return;
@@ -135,7 +135,7 @@ void TradeClient::onAccountList(const AccountList& list) {
     if (m_initialised) {
         requestPositions();
     } else {
-        m_accountDataFinishReceivers.post(AccountDataFinishEvent());
+        receiverList(ReceiverKind::AccountDataFinish).post(AccountDataFinishEvent());
     }
 }
 
@@ -147,14 +147,14 @@ void TradeClient::onCurrencyUpdate(const CurrencyUpdate& update) {
     const int count = std::min<int>(update.ItemNumber, kMaxCurrencies);
     for (int i = 0; i < count; ++i) {
         const CurrencyRecord& currency = update.Currencies[i];
-        m_currenciesById.set(currency.ID, new CurrencyRecord(currency));
-        m_currenciesByCode.set(std::string(fieldText(currency.Code)), new std::uint32_t(currency.ID));
+        m_caches.currenciesById.set(currency.ID, currency);
+        m_caches.currenciesByCode.set(std::string(fieldText(currency.Code)), currency.ID);
     }
     if (update.Completed != 1) {
         return;
     }
     loadBaseCurrency();
-    m_currencyReceivers.post(CurrencyOKEvent());
+    receiverList(ReceiverKind::Currency).post(CurrencyOKEvent());
     if (!requestNextPositions()) {
         // A user without accounts has no positions to wait for: the chain goes on with the instruments.
         requestSecurityList();
@@ -255,7 +255,7 @@ void TradeClient::onSecurityListFinish() {
         m_pendingDefinitionIDs.insert(id);
     }
     if (!deleted.empty()) {
-        DBOperator db(AppDataHelper::userConfigDbPath(QString::fromStdString(getUserName())),
+        DBOperator db(AppDataHelper::userConfigDbPath(QString::fromStdString(userName())),
                       removeSecuritiesConnectionName());
         if (db.createConnection()) {
             for (const SqlStatement& statement : deleteInstrumentsByIdSql(deleted)) {
@@ -285,7 +285,7 @@ void TradeClient::onSecurityDefinition(const SecurityDefinition& definition, boo
         std::string(fieldText(definition.InstrumentCode)).c_str(), definition.OrdTypeMask,
         static_cast<int>(definition.ExpireDate));
     logSecurityDefinition(definition);
-    if (m_securities.find(definition.SecurityID) != nullptr) {
+    if (m_caches.securities.find(definition.SecurityID) != nullptr) {
         writeLog(LM_ERROR,
                  "Trade Client - Security Definition - The same security definition already exists");
         return;
@@ -332,7 +332,7 @@ void TradeClient::onRequestCompletion(const RequestCompletion& completion) {
         // before any was sent.
         return;
     }
-    m_orderReceivers.post(MsgSyncCompletionEvent(completion.ReferenceID));
+    receiverList(ReceiverKind::Order).post(MsgSyncCompletionEvent(completion.ReferenceID));
     m_pendingRequests.erase(completion.RequestID);
     if (m_pendingRequests.size() == 0) {
         markInitialised();
@@ -342,7 +342,7 @@ void TradeClient::onRequestCompletion(const RequestCompletion& completion) {
 void TradeClient::markInitialised() {
     m_initialised = true;
     dispatchPositions();
-    m_orderReceivers.post(MsgSyncCompletionEvent(0));
+    receiverList(ReceiverKind::Order).post(MsgSyncCompletionEvent(0));
 }
 
 // ---- dispatch ----------------------------------------------------------------------------------------
@@ -365,12 +365,12 @@ void TradeClient::dispatchSecurityDefinitions() {
             addSecurityDefinition(definition);
         }
     }
-    m_securityReceivers.post(SecurityEvent(0, true));
+    receiverList(ReceiverKind::Security).post(SecurityEvent(0, true));
 }
 
 void TradeClient::addSecurityDefinition(const SecurityDefinition& definition) {
-    m_securities.set(definition.SecurityID, new SecurityDefinition(definition));
-    m_securityReceivers.post(SecurityEvent(definition.SecurityID, false));
+    m_caches.securities.set(definition.SecurityID, new SecurityDefinition(definition));
+    receiverList(ReceiverKind::Security).post(SecurityEvent(definition.SecurityID, false));
 }
 
 void TradeClient::dispatchPositions() {
@@ -383,7 +383,7 @@ void TradeClient::dispatchPositions() {
                 if (item.StrategyID != 0 && !m_strategyEnabled) {
                     continue;
                 }
-                const SecurityDefinition* definition = m_securities.find(item.Security);
+                const SecurityDefinition* definition = m_caches.securities.find(item.Security);
                 if (definition == nullptr) {
                     writeLog(LM_ERROR, "Trade Client - Position - The SecurityID <%d> can't be found",
                              static_cast<int>(item.Security));
@@ -398,16 +398,17 @@ void TradeClient::dispatchPositions() {
                     item.PositionType = 0;
                 }
                 if (item.PositionType == 0) {
-                    m_logicalPositions.createFromPositionReport(item);
+                    m_caches.logicalPositions.createFromPositionReport(item);
                 }
             }
         }
         m_positionReports.clear();
     }
     writeLog(LM_INFO, "Trade Client - Dispatch all logical positions ...");
-    for (const auto& [key, position] : m_logicalPositions.allPositions()) {
+    for (const auto& [key, position] : m_caches.logicalPositions.allPositions()) {
         if (position->getSecurityDefinition() == nullptr) {
-            if (const SecurityDefinition* definition = m_securities.find(position->getInstrumentID())) {
+            if (const SecurityDefinition* definition =
+                    m_caches.securities.find(position->getInstrumentID())) {
                 position->setSecurityDefinition(definition);
             }
         }
@@ -421,7 +422,7 @@ void TradeClient::dispatchOrderMessages() {
         writeLog(LM_INFO, "Trade Client - Dispatch all security orders ...");
         const bool progress = n > kProgressThreshold;
         if (progress) {
-            m_orderProgressReceivers.post(OrderMessageProgressEvent(0, static_cast<int>(n)));
+            receiverList(ReceiverKind::OrderProgress).post(OrderMessageProgressEvent(0, static_cast<int>(n)));
         }
         for (std::size_t i = 0; i < n; ++i) {
             Order message = m_storedOrderMessages[i];
@@ -441,32 +442,32 @@ void TradeClient::dispatchOrderMessages() {
                 break;
             }
             if (progress && (i + 1) % kProgressStep == 0) {
-                m_orderProgressReceivers.post(
-                    OrderMessageProgressEvent(static_cast<int>(i + 1), static_cast<int>(n)));
+                receiverList(ReceiverKind::OrderProgress)
+                    .post(OrderMessageProgressEvent(static_cast<int>(i + 1), static_cast<int>(n)));
             }
         }
         if (progress && n % kProgressStep != 0) {
-            m_orderProgressReceivers.post(
-                OrderMessageProgressEvent(static_cast<int>(n), static_cast<int>(n)));
+            receiverList(ReceiverKind::OrderProgress)
+                .post(OrderMessageProgressEvent(static_cast<int>(n), static_cast<int>(n)));
         }
     }
-    m_orderReceivers.post(OrderReplayFinishEvent());
+    receiverList(ReceiverKind::Order).post(OrderReplayFinishEvent());
 }
 
 void TradeClient::replayAccountOrders(std::uint32_t accountID) {
     std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
-    for (OrderBook* book : m_orderBooks.values()) {
+    for (OrderBook* book : m_caches.orderBooks.values()) {
         for (const std::uint32_t orderID : book->allOrders()) {
             if (book->lastMessage(orderID).AccountID != accountID) {
                 continue;
             }
             for (const Order& message : book->messages(orderID)) {
                 if (message.MsgType == EXECUTION_REPORT) {
-                    m_orderReceivers.post(ExecutionReportEvent(message, true));
+                    receiverList(ReceiverKind::Order).post(ExecutionReportEvent(message, true));
                 } else if (message.MsgType == ORDER_CANCEL_REJECT) {
                     Order copy = message;
-                    copy.ExecType = '8';
-                    m_orderReceivers.post(OrderCancelRejectEvent(copy, true));
+                    copy.ExecType = ExecType::Rejected;
+                    receiverList(ReceiverKind::Order).post(OrderCancelRejectEvent(copy, true));
                 }
             }
         }

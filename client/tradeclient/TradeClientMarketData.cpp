@@ -30,7 +30,7 @@ int legCount(const SecurityDefinition& definition) {
 bool TradeClient::subscribeMarketData(int instrumentId, bool subscribe) {
     std::lock_guard<std::mutex> lock(m_subscriptionMutex);
     const auto id = static_cast<std::uint32_t>(instrumentId);
-    if (const SecurityDefinition* definition = m_securities.find(id)) {
+    if (const SecurityDefinition* definition = m_caches.securities.find(id)) {
         const int legs = legCount(*definition);
         for (int i = 0; i < legs; ++i) {
             changeSubscription(definition->Legs[i].SecurityID, subscribe);
@@ -40,25 +40,21 @@ bool TradeClient::subscribeMarketData(int instrumentId, bool subscribe) {
 }
 
 bool TradeClient::changeSubscription(std::uint32_t instrumentId, bool subscribe) {
-    SubscriptionCount* record = m_subscriptions.find(instrumentId);
+    // Called under m_subscriptionMutex: the count cannot change between the look-up and the change.
     bool sent = false;
     bool result = true;
     int count = -1;
     if (subscribe) {
-        if (record == nullptr) {
-            record = new SubscriptionCount();
-            m_subscriptions.set(instrumentId, record);
-        }
-        count = ++record->count;
+        m_caches.subscriptions.modify(
+            instrumentId, [] { return std::int32_t{0}; }, [&count](std::int32_t& n, bool) { count = ++n; });
         if (count == 1) {
-            m_subscriptions.set(instrumentId, record); // valid again after an earlier last release
             sent = true;
             result = sendMarketDataRequest(instrumentId, true);
         }
-    } else if (record != nullptr && record->count > 0) {
-        count = --record->count;
+    } else if (m_caches.subscriptions.find(instrumentId).value_or(0) > 0) {
+        m_caches.subscriptions.update(instrumentId, [&count](std::int32_t& n) { count = --n; });
         if (count == 0) {
-            m_subscriptions.invalidate(instrumentId);
+            m_caches.subscriptions.erase(instrumentId);
             sent = true;
             result = sendMarketDataRequest(instrumentId, false);
         }
@@ -80,7 +76,7 @@ bool TradeClient::sendMarketDataRequest(std::uint32_t instrumentId, bool subscri
 
 bool TradeClient::resubscribeMarketData() {
     writeLog(LM_INFO, "Trade Client - Recover all the market data subscriptions");
-    for (const std::uint32_t id : m_subscriptions.keys()) {
+    for (const std::uint32_t id : m_caches.subscriptions.keys()) {
         writeLog(LM_INFO, "Trade Client - Send market data request for instrument: %d", static_cast<int>(id));
         if (!sendMarketDataRequest(id, true)) {
             return false;
@@ -92,21 +88,26 @@ bool TradeClient::resubscribeMarketData() {
 // ---- quotes ------------------------------------------------------------------------------------------
 
 void TradeClient::onMarketDataUpdate(const MarketDataUpdate& update) {
-    const SecurityDefinition* definition = m_securities.find(update.SecurityID);
+    const SecurityDefinition* definition = m_caches.securities.find(update.SecurityID);
     if (definition == nullptr) {
         writeLog(LM_ERROR, "Trade Client - Market Data Update - can't find the definition for security: %u",
                  update.SecurityID);
         return;
     }
+    // The quote is merged under its cache's lock, so a window copying it never sees half an update; the
+    // rest works on a copy of the merged quote.
     std::int32_t previousTotal = 0;
-    MarketDataRecord* record = m_marketData.find(update.SecurityID);
-    if (record != nullptr) {
-        previousTotal = record->Quantities[3];
-    } else {
-        record = new MarketDataRecord(update.SecurityID);
-        m_marketData.set(update.SecurityID, record);
-    }
-    record->update(update);
+    MarketDataRecord merged;
+    m_caches.marketData.modify(
+        update.SecurityID, [&update] { return MarketDataRecord(update.SecurityID); },
+        [&](MarketDataRecord& record, bool created) {
+            if (!created) {
+                previousTotal = record.Quantities[3];
+            }
+            record.update(update);
+            merged = record;
+        });
+    const MarketDataRecord* record = &merged;
     // Only an update that moved the last trade counts: one that changed the book alone must not count the
     // previous trade's quantity again.
     if (isTradeUpdate(*definition, *record)) {
@@ -117,14 +118,14 @@ void TradeClient::onMarketDataUpdate(const MarketDataUpdate& update) {
         tick.Price = record->Prices[5];
         // A day total that fell (a new session) says nothing about this trade: its own quantity does.
         tick.Volume = previousTotal != 0 && total >= previousTotal ? total - previousTotal : lastVol;
-        if (m_tickDataReceivers.size() != 0) {
+        if (receiverList(ReceiverKind::TickData).size() != 0) {
             feedTick(update.SecurityID, tick); // only tick charts take local ticks
         }
         if (record->ChangedMask.test(kMdBitLastPx)) {
             revalueLogicalPositions(update.SecurityID, record->Prices[5]);
         }
     }
-    m_marketDataReceivers.post(MarketDataUpdateEvent(update.SecurityID));
+    receiverList(ReceiverKind::MarketData).post(MarketDataUpdateEvent(update.SecurityID));
 }
 
 void TradeClient::feedTick(std::uint32_t instrumentId, const TickRecord& tick) {
@@ -146,7 +147,7 @@ void TradeClient::revalueLogicalPositions(std::uint32_t instrumentId, double las
     char text[16];
     const int length = std::snprintf(text, sizeof text, "-%u", static_cast<unsigned>(instrumentId));
     const std::string_view suffix(text, static_cast<std::size_t>(length));
-    for (const auto& [key, position] : m_logicalPositions.allPositions()) {
+    for (const auto& [key, position] : m_caches.logicalPositions.allPositions()) {
         if (!std::string_view(key).ends_with(suffix)) {
             continue;
         }
@@ -172,17 +173,17 @@ bool TradeClient::requestBarData(char barType, int instrumentId, bool update, ch
     request.Count = count;
     request.SortOrder = ascending ? 0 : 1;
     request.Subscribe = subscribe ? 1 : 0;
-    auto* entry = new BarRequestEntry();
-    entry->update = update ? 1 : 0;
-    entry->BarType = barType;
-    entry->RequestType = requestType;
-    entry->RequestID = requestId;
-    entry->StartTime = start;
-    entry->EndTime = end;
-    entry->Count = count;
-    entry->SortOrder = static_cast<char>(request.SortOrder);
-    entry->Subscribe = static_cast<char>(request.Subscribe);
-    m_barDataRequests.set(requestId, entry);
+    BarRequestEntry entry;
+    entry.update = update ? 1 : 0;
+    entry.BarType = barType;
+    entry.RequestType = requestType;
+    entry.RequestID = requestId;
+    entry.StartTime = start;
+    entry.EndTime = end;
+    entry.Count = count;
+    entry.SortOrder = static_cast<char>(request.SortOrder);
+    entry.Subscribe = static_cast<char>(request.Subscribe);
+    m_caches.barDataRequests.set(requestId, entry);
     return send(request);
 }
 
@@ -207,14 +208,14 @@ bool TradeClient::requestTickData(int instrumentId, bool sort, std::uint16_t cou
     request.EndTime = end;
     request.Count = count;
     request.SortOrder = sort ? 1 : 0;
-    auto* entry = new TickRequestEntry();
-    entry->RequestType = requestType;
-    entry->RequestID = requestId;
-    entry->StartTime = start;
-    entry->EndTime = end;
-    entry->Count = count;
-    entry->SortOrder = static_cast<char>(request.SortOrder);
-    m_tickDataRequests.set(requestId, entry);
+    TickRequestEntry entry;
+    entry.RequestType = requestType;
+    entry.RequestID = requestId;
+    entry.StartTime = start;
+    entry.EndTime = end;
+    entry.Count = count;
+    entry.SortOrder = static_cast<char>(request.SortOrder);
+    m_caches.tickDataRequests.set(requestId, entry);
     return send(request);
 }
 
@@ -226,7 +227,7 @@ void TradeClient::onBarData(const BarData& data) {
              data.MsgType, static_cast<int>(data.RequestID), static_cast<int>(data.Instrument),
              data.BarDataType ? data.BarDataType : ' ', static_cast<int>(data.ItemNumber),
              static_cast<int>(data.Completed));
-    if (m_securities.find(data.Instrument) == nullptr) {
+    if (m_caches.securities.find(data.Instrument) == nullptr) {
         writeLog(LM_ERROR, "Trade Client - Bar Data Update - can't find the definition for security: %u",
                  data.Instrument);
         return;
@@ -236,7 +237,7 @@ void TradeClient::onBarData(const BarData& data) {
                  data.BarDataType ? data.BarDataType : ' ');
         return;
     }
-    m_barDataReceivers.post(BarDataUpdateEvent(data));
+    receiverList(ReceiverKind::BarData).post(BarDataUpdateEvent(data));
 }
 
 void TradeClient::onTickData(const TickData& data) {
@@ -249,21 +250,21 @@ void TradeClient::onTickData(const TickData& data) {
                  data.MsgType, static_cast<int>(data.RequestID), static_cast<int>(data.Instrument),
                  static_cast<int>(data.ItemNumber), static_cast<int>(data.Completed));
     }
-    if (m_securities.find(data.Instrument) == nullptr) {
+    if (m_caches.securities.find(data.Instrument) == nullptr) {
         writeLog(LM_ERROR, "Trade Client - Tick Data Update - can't find the definition for security: %u",
                  data.Instrument);
         return;
     }
     // The event carries the whole tick message: not built when no tick chart listens.
-    if (m_tickDataReceivers.size() != 0) {
-        m_tickDataReceivers.post(TickDataUpdateEvent(data));
+    if (receiverList(ReceiverKind::TickData).size() != 0) {
+        receiverList(ReceiverKind::TickData).post(TickDataUpdateEvent(data));
     }
 }
 
 void TradeClient::onBarSummary(const BarSummary& summary) {
     writeLog(LM_DEBUG, "Trade Client - Bar Summary - MsgType: %c, ChangeBits: %d, SecurityID: %d",
              summary.MsgType, static_cast<int>(summary.ChangeBits), static_cast<int>(summary.SecurityID));
-    m_barDataReceivers.post(BarSummaryUpdateEvent(summary));
+    receiverList(ReceiverKind::BarData).post(BarSummaryUpdateEvent(summary));
 }
 
 // ---- account and position updates --------------------------------------------------------------------
@@ -273,16 +274,17 @@ void TradeClient::onLiquidityUpdate(const LiquidityUpdate& update) {
              "Trade Client - Liquidity Update - MsgType: %c, AccountID: %d, CurrencyID: %d, SODLiquidity: %f",
              update.MsgType, static_cast<int>(update.AccountID), static_cast<int>(update.CurrencyID),
              update.SODLiquidity);
-    if (AccountRecord* account = m_accounts.find(update.AccountID)) {
-        account->SODNLV = update.SODLiquidity;
-        account->WarningLevel = static_cast<float>(update.WarningLevel);
-        account->ForceFlatLevel = static_cast<float>(update.ForceFlatLevel);
-    }
-    m_liquidityReceivers.post(LiquidityUpdateEvent(static_cast<int>(update.AccountID), update.SODLiquidity));
+    m_caches.accounts.update(update.AccountID, [&update](AccountRecord& account) {
+        account.SODNLV = update.SODLiquidity;
+        account.WarningLevel = static_cast<float>(update.WarningLevel);
+        account.ForceFlatLevel = static_cast<float>(update.ForceFlatLevel);
+    });
+    receiverList(ReceiverKind::Liquidity)
+        .post(LiquidityUpdateEvent(static_cast<int>(update.AccountID), update.SODLiquidity));
 }
 
 void TradeClient::onCnLiquidityUpdate(const LiquidityUpdate& update) {
-    m_cnPositionReceivers.post(CnLiquidityUpdateEvent(update));
+    receiverList(ReceiverKind::CnPosition).post(CnLiquidityUpdateEvent(update));
 }
 
 void TradeClient::onPositionUpdate(const PositionUpdate& update) {
@@ -300,7 +302,7 @@ void TradeClient::onPositionUpdate(const PositionUpdate& update) {
         static_cast<int>(update.TodayQty), static_cast<int>(update.YesterdayQty),
         static_cast<int>(update.AvaiableQty), update.AvgPrice, update.Margin, update.RealizedProfit,
         update.UnrealizedProfit);
-    m_cnPositionReceivers.post(CnPositionReportEvent(update));
+    receiverList(ReceiverKind::CnPosition).post(CnPositionReportEvent(update));
 }
 
 void TradeClient::onUserAccountRelationUpdate(const UserAccountRelationUpdate& update) {
@@ -311,15 +313,16 @@ void TradeClient::onUserAccountRelationUpdate(const UserAccountRelationUpdate& u
              update.MsgType, update.UpdateType ? update.UpdateType : ' ', static_cast<int>(update.RequestID),
              static_cast<int>(update.UserID), static_cast<int>(update.AccountID));
     if (update.UpdateType == 'D') {
-        m_accounts.invalidate(update.AccountID);
+        m_caches.accounts.invalidate(update.AccountID);
         if (m_defaultAccount.AccountID == update.AccountID) {
-            const std::vector<AccountRecord*> left = m_accounts.values();
+            const std::vector<AccountRecord> left = m_caches.accounts.values();
             if (left.empty()) {
                 zeroRecord(m_defaultAccount);
             } else {
-                m_defaultAccount = *left.front();
+                m_defaultAccount = left.front();
             }
         }
     }
-    m_accountRelationReceivers.post(UserAccountRelationUpdateEvent(update.AccountID, update.UpdateType));
+    receiverList(ReceiverKind::AccountRelation)
+        .post(UserAccountRelationUpdateEvent(update.AccountID, update.UpdateType));
 }

@@ -13,21 +13,6 @@ bool isSpreadDefinition(const SecurityDefinition* definition) {
     return definition != nullptr && definition->SecurityType == kSecurityTypeSpread;
 }
 
-// An order in one of these states takes no further request: a pending amend or cancel of it will never be
-// answered by a report of its own.
-bool isEndedOrderStatus(char status) {
-    switch (status) {
-    case '2': // filled
-    case '3': // done for day
-    case '4': // canceled
-    case '8': // rejected
-    case 'C': // expired
-        return true;
-    default:
-        return false;
-    }
-}
-
 } // namespace
 
 void TradeClient::raiseHighestClOrdID(std::uint32_t clOrdID) {
@@ -44,30 +29,30 @@ bool TradeClient::sendOrderMessage(Order* message, bool send) {
     if (send) {
         persist(*message);
     }
-    logOrderMessage(*message);
+    logOrderMessage(*this, *message);
     if (!m_strategyEnabled && message->StrategyID != 0) {
         return false;
     }
-    if (m_securities.find(message->InstrumentID) == nullptr) {
+    if (m_caches.securities.find(message->InstrumentID) == nullptr) {
         return false;
     }
-    if (message->OrdStatus == 'A') {
+    if (message->OrdStatus == OrdStatus::PendingNew) {
         m_pendingNewOrders.bind(message->ClOrdID, *message);
     } else {
-        OrderBook* book = m_orderBooks.find(message->InstrumentID);
+        OrderBook* book = m_caches.orderBooks.find(message->InstrumentID);
         if (book == nullptr) {
             writeLog(LM_ERROR, "Trade Client - can't find order book for Instrument: %d, Order: %d",
                      static_cast<int>(message->InstrumentID), static_cast<int>(message->OrderID));
             return false;
         }
         book->appendMessage(*message);
-        if (message->OrdStatus == 'E') {
+        if (message->OrdStatus == OrdStatus::PendingReplace) {
             m_pendingAmendOrders.bind(message->OrderID, *message);
-        } else if (message->OrdStatus == '6') {
+        } else if (message->OrdStatus == OrdStatus::PendingCancel) {
             m_pendingCancelOrders.bind(message->OrderID, *message);
         }
     }
-    m_userOrderReceivers.post(UserOrderMessageEvent(*message));
+    receiverList(ReceiverKind::UserOrder).post(UserOrderMessageEvent(*message));
     if (send) {
         return this->send(*message);
     }
@@ -88,7 +73,8 @@ void TradeClient::persist(const SecurityDefinition& definition) {
 
 // Requests of an order that has ended stop being pending, whatever kind of report ended it.
 void TradeClient::clearEndedOrder(const Order& report) {
-    if (!isEndedOrderStatus(report.OrdStatus)) {
+    // A pending amend or cancel of an ended order will never be answered by a report of its own.
+    if (!OrdStatus::isEnded(report.OrdStatus)) {
         return;
     }
     m_pendingAmendOrders.unbind(report.OrderID);
@@ -97,7 +83,7 @@ void TradeClient::clearEndedOrder(const Order& report) {
 }
 
 void TradeClient::onExecutionReport(Order* report, bool live) {
-    const SecurityDefinition* definition = m_securities.find(report->InstrumentID);
+    const SecurityDefinition* definition = m_caches.securities.find(report->InstrumentID);
     if (definition == nullptr) {
         writeLog(LM_ERROR, "Trade Client - Execution Report - can't find the definition for security: %u",
                  report->InstrumentID);
@@ -108,23 +94,24 @@ void TradeClient::onExecutionReport(Order* report, bool live) {
     if (live) {
         persist(*report);
     }
-    logOrderMessage(*report);
+    logOrderMessage(*this, *report);
     if (!m_strategyEnabled && report->StrategyID != 0) {
         return;
     }
-    OrderBook* book = m_orderBooks.find(report->InstrumentID);
+    OrderBook* book = m_caches.orderBooks.find(report->InstrumentID);
     if (book == nullptr) {
         book = new OrderBook();
-        m_orderBooks.set(report->InstrumentID, book);
+        m_caches.orderBooks.set(report->InstrumentID, book);
     }
     if ((report->ReserveBits & 1) != 0 && report->Reserve1[0] != '\0') {
         m_tagList.insert(std::string(fieldText(report->Reserve1)));
     }
     const bool spread = isSpreadDefinition(definition);
     switch (report->ExecType) {
-    case '0':
-    case '8': {
-        if (report->ExecType == '0' && book->lastMessage(report->OrderID).OrderID == report->OrderID) {
+    case ExecType::New:
+    case ExecType::Rejected: {
+        if (report->ExecType == ExecType::New &&
+            book->lastMessage(report->OrderID).OrderID == report->OrderID) {
             writeLog(LM_ERROR,
                      "Trade Client - Execution Report - duplicate NEW message found on the order: %u",
                      report->OrderID);
@@ -136,14 +123,14 @@ void TradeClient::onExecutionReport(Order* report, bool live) {
         }
         book->addMessage(*report);
         m_pendingNewOrders.unbind(report->ClOrdID);
-        if (report->ExecType == '0' && !spread) {
-            m_logicalPositions.onNewOrder(*report);
+        if (report->ExecType == ExecType::New && !spread) {
+            m_caches.logicalPositions.onNewOrder(*report);
         }
         break;
     }
-    case '1':
-    case '2':
-    case 'F': {
+    case ExecType::PartialFill:
+    case ExecType::Fill:
+    case ExecType::Trade: {
         // A fill that comes before any NEW report still answers the new order.
         Order request;
         if (m_pendingNewOrders.find(report->ClOrdID, request) && request.OrderID == 0 &&
@@ -156,27 +143,27 @@ void TradeClient::onExecutionReport(Order* report, bool live) {
                      report->OrderID);
             book->addMessage(*report);
         }
-        if (report->StrategyID == 0 || !isSpreadDefinition(m_securities.find(report->StrategyID))) {
-            m_logicalPositions.onFill(*report);
+        if (report->StrategyID == 0 || !isSpreadDefinition(m_caches.securities.find(report->StrategyID))) {
+            m_caches.logicalPositions.onFill(*report);
         }
         break;
     }
-    case '4':
+    case ExecType::Canceled:
         book->appendMessage(*report);
         m_pendingCancelOrders.unbind(report->OrderID);
         if (!spread) {
-            m_logicalPositions.onCanceled(*report);
+            m_caches.logicalPositions.onCanceled(*report);
         }
         break;
-    case '5':
+    case ExecType::Replaced:
         book->appendMessage(*report);
         m_pendingAmendOrders.unbind(report->OrderID);
-        m_logicalPositions.onAmended(*report);
+        m_caches.logicalPositions.onAmended(*report);
         break;
-    case '7':
+    case ExecType::Stopped:
         book->appendMessage(*report);
         break;
-    case 'D':
+    case ExecType::Restated:
         book->appendMessage(*report);
         m_pendingAmendOrders.unbind(report->OrderID);
         m_pendingCancelOrders.unbind(report->OrderID);
@@ -185,7 +172,7 @@ void TradeClient::onExecutionReport(Order* report, bool live) {
         break;
     }
     clearEndedOrder(*report);
-    m_orderReceivers.post(ExecutionReportEvent(*report, !live));
+    receiverList(ReceiverKind::Order).post(ExecutionReportEvent(*report, !live));
 }
 
 void TradeClient::onOrderCancelReject(Order* reject, bool live) {
@@ -193,8 +180,8 @@ void TradeClient::onOrderCancelReject(Order* reject, bool live) {
              "Trade Client - Cancel operation was rejected by exchange - Order ID: %d, Client Order ID: %d",
              static_cast<int>(reject->OrderID), static_cast<int>(reject->ClOrdID));
     Order copy = *reject;
-    copy.ExecType = '8';
-    if (m_securities.find(copy.InstrumentID) == nullptr) {
+    copy.ExecType = ExecType::Rejected;
+    if (m_caches.securities.find(copy.InstrumentID) == nullptr) {
         writeLog(LM_ERROR, "Trade Client - Cancel Reject - can't find the definition for security: %u",
                  copy.InstrumentID);
         return;
@@ -204,11 +191,11 @@ void TradeClient::onOrderCancelReject(Order* reject, bool live) {
     if (live) {
         persist(copy);
     }
-    logOrderMessage(copy);
+    logOrderMessage(*this, copy);
     if (!m_strategyEnabled && copy.StrategyID != 0) {
         return;
     }
-    if (OrderBook* book = m_orderBooks.find(copy.InstrumentID)) {
+    if (OrderBook* book = m_caches.orderBooks.find(copy.InstrumentID)) {
         const Order last = book->lastExecutionReport(copy.OrderID);
         if (last.MsgType == EXECUTION_REPORT) {
             copy.Side = last.Side;
@@ -220,7 +207,7 @@ void TradeClient::onOrderCancelReject(Order* reject, bool live) {
     }
     m_pendingAmendOrders.unbind(copy.OrderID);
     m_pendingCancelOrders.unbind(copy.OrderID);
-    m_orderReceivers.post(OrderCancelRejectEvent(copy, !live));
+    receiverList(ReceiverKind::Order).post(OrderCancelRejectEvent(copy, !live));
 }
 
 void TradeClient::onBusinessReject(const BusinessReject& reject) {
@@ -233,34 +220,34 @@ void TradeClient::onBusinessReject(const BusinessReject& reject) {
         writeLog(LM_INFO, "Pending Orders - the pending new order %d was rejected by the server",
                  static_cast<int>(reject.RequestID));
     }
-    m_businessRejectReceivers.post(BusinessRejectEvent(reject));
+    receiverList(ReceiverKind::BusinessReject).post(BusinessRejectEvent(reject));
 }
 
 void TradeClient::postLogicalPosition(std::uint32_t accountID, std::uint32_t strategyID,
                                       std::uint32_t instrumentID) {
     // The snapshot is a copy of the position: not made when no window listens.
-    if (!m_initialised || m_logicalPositionReceivers.size() == 0) {
+    if (!m_initialised || receiverList(ReceiverKind::LogicalPosition).size() == 0) {
         return;
     }
-    if (LogicalPositionDetail* position = m_logicalPositions.find(accountID, strategyID, instrumentID)) {
-        m_logicalPositionReceivers.post(
-            LogicalPositionReportEvent(accountID, strategyID, instrumentID, position->clone()));
+    if (LogicalPositionDetail* position =
+            m_caches.logicalPositions.find(accountID, strategyID, instrumentID)) {
+        receiverList(ReceiverKind::LogicalPosition)
+            .post(LogicalPositionReportEvent(accountID, strategyID, instrumentID, position->clone()));
     }
 }
 
 // ---- resend ------------------------------------------------------------------------------------------
 
-int TradeClient::handle_timeout(const ACE_Time_Value&, const void*) {
+void TradeClient::resendTick() {
     std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
     if (!isOnline()) {
-        return 0;
+        return;
     }
     const std::uint64_t now = currentTime();
     resendPending(m_pendingNewOrders, "new", true, now);
     resendPending(m_pendingAmendOrders, "amend", false, now);
     resendPending(m_pendingCancelOrders, "cancel", false, now);
     checkDefinitionTimeout(now);
-    return 0;
 }
 
 // A request whose stamp is at least one time-out old is sent again and stamped with the time of the

@@ -65,7 +65,7 @@ void loadLegs(SecurityDefinition& definition, const QString& text) {
 
 void TradeClient::loadSecurities() {
     writeLog(LM_INFO, "Trade Client - Load all securities from client database ...");
-    DBOperator db(userDatabase(getUserName()), loadSecuritiesConnectionName());
+    DBOperator db(userDatabase(userName()), loadSecuritiesConnectionName());
     if (!db.createConnection()) {
         writeLog(LM_ERROR, "Trade Client - failed to open the database connection %s on %s.",
                  db.connectionName().toStdString().c_str(), db.databaseFile().toStdString().c_str());
@@ -107,7 +107,7 @@ void TradeClient::loadSecurities() {
 
 bool TradeClient::loadTodayOrders() {
     writeLog(LM_INFO, "Trade Client - Load all today orders from client database ...");
-    DBOperator db(userDatabase(getUserName()), loadAllTodayOrdersConnectionName());
+    DBOperator db(userDatabase(userName()), loadAllTodayOrdersConnectionName());
     if (!db.createConnection()) {
         writeLog(LM_ERROR, "Trade Client - failed to open the database connection %s on %s.",
                  db.connectionName().toStdString().c_str(), db.databaseFile().toStdString().c_str());
@@ -122,7 +122,7 @@ bool TradeClient::loadTodayOrders() {
                  when.toStdString().c_str());
         return !m_storedOrderMessages.empty();
     }
-    const std::set<std::uint32_t> accounts = m_accounts.keys();
+    const std::set<std::uint32_t> accounts = m_caches.accounts.keys();
     const SqlStatement statement = selectAccountMessagesSql(accounts);
     QSqlQuery query;
     if (!db.executeQuery(query, statement)) {
@@ -203,7 +203,7 @@ bool TradeClient::loadTodayOrders() {
 
 std::set<std::string> TradeClient::loadTagList() {
     std::set<std::string> tags;
-    DBOperator db(userDatabase(getUserName()), loadTagListConnectionName());
+    DBOperator db(userDatabase(userName()), loadTagListConnectionName());
     if (!db.createConnection()) {
         return tags;
     }
@@ -225,7 +225,7 @@ void TradeClient::setTagList(const std::set<std::string>& tags) {
     m_tagList = tags;
 }
 
-std::set<std::string> TradeClient::getTagList() {
+std::set<std::string> TradeClient::getTagList() const {
     std::lock_guard<std::recursive_mutex> lock(m_dispatchMutex);
     return m_tagList;
 }
@@ -237,9 +237,9 @@ void TradeClient::loadBaseCurrency() {
     }
     QSqlQuery query;
     if (!db.executeQuery(query, QStringLiteral("select BaseCurrency from users where Name = ?"),
-                         QVariantList{QString::fromStdString(getUserName())})) {
+                         QVariantList{QString::fromStdString(userName())})) {
         writeLog(LM_INFO, "Trade Client - Failed to load the base currency of the user %s",
-                 getUserName().c_str());
+                 userName().c_str());
         return;
     }
     if (query.next()) {
@@ -251,20 +251,23 @@ void TradeClient::loadBaseCurrency() {
 }
 
 void TradeClient::selectBaseCurrency(const std::string& code, bool save) {
-    if (code.empty()) {
-        zeroRecord(m_baseCurrency);
-    } else {
-        for (const CurrencyRecord* currency : m_currenciesById.values()) {
-            if (fieldText(currency->Code) == code) {
-                m_baseCurrency = *currency;
-                break;
+    {
+        std::lock_guard<std::mutex> lock(m_baseCurrencyMutex);
+        if (code.empty()) {
+            zeroRecord(m_baseCurrency);
+        } else {
+            for (const CurrencyRecord& currency : m_caches.currenciesById.values()) {
+                if (fieldText(currency.Code) == code) {
+                    m_baseCurrency = currency;
+                    break;
+                }
             }
         }
     }
     if (save) {
         saveBaseCurrency();
     }
-    m_currencyReceivers.post(CurrencyOKEvent());
+    receiverList(ReceiverKind::Currency).post(CurrencyOKEvent());
 }
 
 void TradeClient::saveBaseCurrency() {
@@ -272,18 +275,18 @@ void TradeClient::saveBaseCurrency() {
     if (!db.createConnection()) {
         return;
     }
-    const std::string code(fieldText(m_baseCurrency.Code));
-    if (!db.executeNonQuery(
-            QStringLiteral("update users set BaseCurrency = ? where Name = ?"),
-            QVariantList{QString::fromStdString(code), QString::fromStdString(getUserName())})) {
+    const CurrencyRecord base = baseCurrency();
+    const std::string code(fieldText(base.Code));
+    if (!db.executeNonQuery(QStringLiteral("update users set BaseCurrency = ? where Name = ?"),
+                            QVariantList{QString::fromStdString(code), QString::fromStdString(userName())})) {
         writeLog(LM_INFO, "Trade Client - Failed to save the base currency %s on the user %s", code.c_str(),
-                 getUserName().c_str());
+                 userName().c_str());
     }
 }
 
 void TradeClient::clearSecuritiesAndOrders() {
     writeLog(LM_INFO, "Trade Client - Clear all securities and orders from client database ...");
-    DBOperator db(userDatabase(getUserName()), clearSecuritiesAndOrdersConnectionName());
+    DBOperator db(userDatabase(userName()), clearSecuritiesAndOrdersConnectionName());
     if (!db.createConnection()) {
         return;
     }
@@ -293,7 +296,7 @@ void TradeClient::clearSecuritiesAndOrders() {
 
 void TradeClient::startDataPersistor() {
     if (!m_dataPersistor) {
-        m_dataPersistor = std::make_unique<DataPersistor>(getUserName());
+        m_dataPersistor = std::make_unique<DataPersistor>(userName());
     }
 }
 

@@ -15,6 +15,56 @@ inline constexpr int kReserveFieldLength = 10;
 // ReserveBits followed by the eight reserve fields: one block that the order operations copy as a whole.
 inline constexpr int kReserveBlockLength = 1 + kReserveFieldCount * kReserveFieldLength;
 
+// The codes of an execution report's ExecType, and of OrdStatus, the state of the order it reports. The
+// client's own requests use some of them too: a new order is filed as PendingNew, an amend as
+// PendingReplace and a cancel as PendingCancel.
+namespace ExecType {
+inline constexpr char New = '0';
+inline constexpr char PartialFill = '1';
+inline constexpr char Fill = '2';
+inline constexpr char DoneForDay = '3';
+inline constexpr char Canceled = '4';
+inline constexpr char Replaced = '5';
+inline constexpr char PendingCancel = '6';
+inline constexpr char Stopped = '7';
+inline constexpr char Rejected = '8';
+inline constexpr char Suspended = '9';
+inline constexpr char PendingNew = 'A';
+inline constexpr char Calculated = 'B';
+inline constexpr char Expired = 'C';
+inline constexpr char Restated = 'D';
+inline constexpr char PendingReplace = 'E';
+inline constexpr char Trade = 'F';
+inline constexpr char TradeCorrect = 'G';
+inline constexpr char TradeCancel = 'H';
+inline constexpr char OrderStatus = 'I';
+} // namespace ExecType
+
+namespace OrdStatus {
+inline constexpr char New = '0';
+inline constexpr char PartiallyFilled = '1';
+inline constexpr char Filled = '2';
+inline constexpr char DoneForDay = '3';
+inline constexpr char Canceled = '4';
+inline constexpr char Replaced = '5';
+inline constexpr char PendingCancel = '6';
+inline constexpr char Stopped = '7';
+inline constexpr char Rejected = '8';
+inline constexpr char Suspended = '9';
+inline constexpr char PendingNew = 'A';
+inline constexpr char Calculated = 'B';
+inline constexpr char Expired = 'C';
+inline constexpr char AcceptedForBidding = 'D';
+inline constexpr char PendingReplace = 'E';
+inline constexpr char BalanceCanceled = 'F';
+
+// An order in one of these states takes no further request and gets no further report of its own.
+constexpr bool isEnded(char status) {
+    return status == Filled || status == DoneForDay || status == Canceled || status == Rejected ||
+           status == Expired;
+}
+} // namespace OrdStatus
+
 struct Order {
     char MsgType;
     char ExecType;

@@ -18,23 +18,19 @@ bool isReport(const Order& o) {
 
 // Rejected, filled, done for day, canceled and expired orders are no longer working.
 bool isWorkingStatus(char status) {
-    switch (status) {
-    case '8':
-    case '2':
-    case '3':
-    case '4':
-    case 'C':
-        return false;
-    default:
-        return true;
-    }
+    return !OrdStatus::isEnded(status);
 }
 
 bool isFill(char execType) {
-    return execType == 'F' || execType == '2' || execType == '1';
+    return execType == ExecType::Trade || execType == ExecType::Fill || execType == ExecType::PartialFill;
 }
 
 } // namespace
+
+OrderBook::OrderBook(const OrderBook& other) {
+    std::lock_guard<std::mutex> lock(other.m_mutex);
+    m_orders = other.m_orders;
+}
 
 OrderBook::~OrderBook() {
     clear();

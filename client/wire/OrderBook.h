@@ -19,7 +19,8 @@ class OrderBook {
 public:
     OrderBook() = default;
     ~OrderBook();
-    OrderBook(const OrderBook&) = delete;
+    // A copy of every message, taken under the other book's mutex: what a window keeps of a book.
+    OrderBook(const OrderBook& other);
     OrderBook& operator=(const OrderBook&) = delete;
 
     // Appends a copy of the message to the list of orderID, creating the list when the id is new.

@@ -90,39 +90,42 @@ private Q_SLOTS:
         md.Prices[kLastPx] = 100.0f;
 
         // No depth at all: the reference price.
-        QCOMPARE(priceAtDepthLevel(9, true, 1, nullptr, nullptr), 100.0);
+        QCOMPARE(priceAtDepthLevel(caches, 9, true, 1, nullptr, nullptr), 100.0);
 
         // An ask of 101 and no bids: one tick below the best ask, whatever the level.
         setDepth(md, '2', 1, 101.0f);
-        QCOMPARE(priceAtDepthLevel(9, true, 1, nullptr, nullptr), 100.5);
-        QCOMPARE(priceAtDepthLevel(9, true, 4, nullptr, nullptr), 100.5);
+        QCOMPARE(priceAtDepthLevel(caches, 9, true, 1, nullptr, nullptr), 100.5);
+        QCOMPARE(priceAtDepthLevel(caches, 9, true, 4, nullptr, nullptr), 100.5);
 
         // Bid level 2 at 100: level 3 lies one tick below it, level 5 three ticks.
         setDepth(md, '1', 2, 100.0f);
-        QCOMPARE(priceAtDepthLevel(9, true, 3, nullptr, nullptr), 99.5);
-        QCOMPARE(priceAtDepthLevel(9, true, 5, nullptr, nullptr), 98.5);
+        QCOMPARE(priceAtDepthLevel(caches, 9, true, 3, nullptr, nullptr), 99.5);
+        QCOMPARE(priceAtDepthLevel(caches, 9, true, 5, nullptr, nullptr), 98.5);
 
         // The ask side steps up from its nearest shallower level.
         setDepth(md, '2', 2, 101.5f);
-        QCOMPARE(priceAtDepthLevel(9, false, 4, nullptr, nullptr), 102.5);
+        QCOMPARE(priceAtDepthLevel(caches, 9, false, 4, nullptr, nullptr), 102.5);
 
         // No asks: one tick above the best bid.
         MarketDataRecord bidsOnly(9);
         setDepth(bidsOnly, '1', 1, 99.0f);
         const SecurityDefinition& d = caches.securities[9];
-        QCOMPARE(priceAtDepthLevel(9, false, 2, &d, &bidsOnly), 99.5);
+        QCOMPARE(priceAtDepthLevel(caches, 9, false, 2, &d, &bidsOnly), 99.5);
 
         // A level beyond the five of the record steps from level 5 and never reads past it.
         setDepth(md, '1', 5, 98.0f);
-        QCOMPARE(priceAtDepthLevel(9, true, 8, nullptr, nullptr), 96.5);
+        QCOMPARE(priceAtDepthLevel(caches, 9, true, 8, nullptr, nullptr), 96.5);
 
         // Unknown instrument, or no market data: 0.
-        QCOMPARE(priceAtDepthLevel(10, true, 2, nullptr, nullptr), 0.0);
+        QCOMPARE(priceAtDepthLevel(caches, 10, true, 2, nullptr, nullptr), 0.0);
         caches.addSecurity(11);
-        QCOMPARE(priceAtDepthLevel(11, true, 2, nullptr, nullptr), 0.0);
+        QCOMPARE(priceAtDepthLevel(caches, 11, true, 2, nullptr, nullptr), 0.0);
     }
 
-    void depthLevelsWithoutTradeClient() { QCOMPARE(priceAtDepthLevel(9, true, 2, nullptr, nullptr), 0.0); }
+    void depthLevelsWithoutTradeClient() {
+        const FakeTradeCaches caches;
+        QCOMPARE(priceAtDepthLevel(caches, 9, true, 2, nullptr, nullptr), 0.0);
+    }
 
     void commonLegTypes_data() {
         QTest::addColumn<unsigned>("firstLeg");
@@ -145,26 +148,26 @@ private Q_SLOTS:
         basket.LegNumber = 2;
         basket.Legs[0].SecurityID = 1;
         basket.Legs[1].SecurityID = 2;
-        QCOMPARE(commonLegOrderTypeTexts(basket), expected);
+        QCOMPARE(commonLegOrderTypeTexts(caches, basket), expected);
     }
 
     void commonLegTypesNeedEveryLeg() {
         FakeTradeCaches caches;
         caches.addSecurity(1);
         SecurityDefinition& basket = caches.addSecurity(3, 'B');
-        QCOMPARE(commonLegOrderTypeTexts(basket), QStringList());
+        QCOMPARE(commonLegOrderTypeTexts(caches, basket), QStringList());
         basket.LegNumber = 2;
         basket.Legs[0].SecurityID = 1;
         basket.Legs[1].SecurityID = 99; // not cached
-        QCOMPARE(commonLegOrderTypeTexts(basket), QStringList());
+        QCOMPARE(commonLegOrderTypeTexts(caches, basket), QStringList());
         basket.LegNumber = -1;
-        QCOMPARE(commonLegOrderTypeTexts(basket), QStringList());
+        QCOMPARE(commonLegOrderTypeTexts(caches, basket), QStringList());
         // A leg count beyond the array reads the 32 legs only.
         basket.LegNumber = 127;
         for (SecurityLeg& leg : basket.Legs) {
             leg.SecurityID = 1;
         }
-        QCOMPARE(commonLegOrderTypeTexts(basket), (QStringList{"Limit", "Market"}));
+        QCOMPARE(commonLegOrderTypeTexts(caches, basket), (QStringList{"Limit", "Market"}));
     }
 };
 

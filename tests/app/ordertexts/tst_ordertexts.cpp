@@ -110,7 +110,7 @@ private Q_SLOTS:
 
     void labelledText() {
         QCOMPARE(
-            QByteArray::fromStdString(orderToText(filledLimitBuy(), true)),
+            QByteArray::fromStdString(orderToText(*m_caches, filledLimitBuy(), true)),
             QByteArray("OrdStatus: Filled, Side: Buy, OrdType: Limit, UserID: trader1, OrderID: 4711, "
                        "AccountID: ACC-7, ExchangeID: SHFE, InstrumentID: cu2406, Price: 70120, Price2: 0, "
                        "LastPx: 70120, AvgPx: 70120.5, LastShares: 2, LeavesQty: 0, OrderQty: 2, CumQty: 2, "
@@ -119,7 +119,7 @@ private Q_SLOTS:
     }
 
     void exportLine() {
-        const std::string line = orderToText(filledLimitBuy(), false);
+        const std::string line = orderToText(*m_caches, filledLimitBuy(), false);
         QCOMPARE(
             QByteArray::fromStdString(line),
             QByteArray("Filled, Buy, Limit, trader1, 4711, ACC-7, SHFE, cu2406, 70120, 0, 70120, 70120.5, 2, "
@@ -133,7 +133,7 @@ private Q_SLOTS:
     void textIsNotEscaped() {
         Order o = filledLimitBuy();
         std::strcpy(o.Text, "a, b, c");
-        QCOMPARE(QByteArray::fromStdString(orderToText(o, false)).count(", "), 23);
+        QCOMPARE(QByteArray::fromStdString(orderToText(*m_caches, o, false)).count(", "), 23);
     }
 
     void valuesAtTheirEdges() {
@@ -146,7 +146,7 @@ private Q_SLOTS:
         o.TimeInForce = '9';
         // A full ExecID without a terminating zero byte stops at its capacity.
         std::memset(o.ExecID, 'X', sizeof o.ExecID);
-        const QByteArray text = QByteArray::fromStdString(orderToText(o, true));
+        const QByteArray text = QByteArray::fromStdString(orderToText(*m_caches, o, true));
         QVERIFY(text.contains("TransactTime: 1970-01-01 00:00:00, "));
         QVERIFY(text.contains("Price: 1.23457e+06, "));
         QVERIFY(text.contains("Price2: 1e-05, "));
@@ -159,20 +159,19 @@ private Q_SLOTS:
     void unknownAccountOrInstrument() {
         Order o = filledLimitBuy();
         o.AccountID = 8;
-        QVERIFY(orderToText(o, true).empty());
+        QVERIFY(orderToText(*m_caches, o, true).empty());
         o = filledLimitBuy();
         o.InstrumentID = 1;
-        QVERIFY(orderToText(o, false).empty());
-        delete m_caches;
-        m_caches = nullptr;
-        QVERIFY(orderToText(filledLimitBuy(), true).empty());
+        QVERIFY(orderToText(*m_caches, o, false).empty());
+        const FakeTradeCaches none;
+        QVERIFY(orderToText(none, filledLimitBuy(), true).empty());
     }
 
     void translatedCodeTexts() {
         QTranslator chinese;
         QVERIFY(chinese.load(QStringLiteral("quorvex_zh_CN.qm"), QStringLiteral(QUORVEX_BIN_DIR)));
         QCoreApplication::installTranslator(&chinese);
-        const QByteArray text = QByteArray::fromStdString(orderToText(filledLimitBuy(), true));
+        const QByteArray text = QByteArray::fromStdString(orderToText(*m_caches, filledLimitBuy(), true));
         QCoreApplication::removeTranslator(&chinese);
         QVERIFY(text.startsWith("OrdStatus: 全部成交, Side: 买入, OrdType: 限价, UserID: trader1"));
         QVERIFY(text.contains("TimeInForce: 当日有效, RejectReason: 正常, "));
@@ -226,7 +225,7 @@ private Q_SLOTS:
         logSecurityDefinition(d);
         Order o = filledLimitBuy();
         std::strcpy(o.Text, "100%d off");
-        logOrderMessage(o);
+        logOrderMessage(*m_caches, o);
         closeDiagnosticLog();
         QFile file(path);
         QVERIFY(file.open(QIODevice::ReadOnly));
@@ -332,7 +331,7 @@ private Q_SLOTS:
     void chinaExchangeFlags() {
         QFETCH(QString, key);
         QFETCH(QString, text);
-        QCOMPARE(chinaExchangeFlagText(key), text);
+        QCOMPARE(chinaExchangeFlagText(*m_caches, key), text);
     }
 
     void workingStatus_data() {
@@ -363,28 +362,28 @@ private Q_SLOTS:
         report.InstrumentID = 1001;
         m_caches->books[1001].addMessage(report);
 
-        QVERIFY(hasWorkingOrders(7, 1001));
-        QVERIFY(!hasWorkingOrders(8, 1001));
-        QVERIFY(!hasWorkingOrders(7, 2002));
+        QVERIFY(hasWorkingOrders(*m_caches, 7, 1001));
+        QVERIFY(!hasWorkingOrders(*m_caches, 8, 1001));
+        QVERIFY(!hasWorkingOrders(*m_caches, 7, 2002));
 
         std::vector<Order> out;
-        QVERIFY(workingOrders(7, 1001, out));
+        QVERIFY(workingOrders(*m_caches, 7, 1001, out));
         QCOMPARE(out.size(), size_t(1));
         QCOMPARE(out[0].OrderID, 1u);
 
         // Without a book the caller's list stays as it was.
-        QVERIFY(!workingOrders(7, 2002, out));
+        QVERIFY(!workingOrders(*m_caches, 7, 2002, out));
         QCOMPARE(out.size(), size_t(1));
         // With a book but nothing working it is replaced by an empty list.
-        QVERIFY(!workingOrders(8, 1001, out));
+        QVERIFY(!workingOrders(*m_caches, 8, 1001, out));
         QVERIFY(out.empty());
     }
 
     void spreads() {
-        QVERIFY(isSpread(2002));
-        QVERIFY(!isSpread(1001));
-        QVERIFY(!isSpread(3));
-        QVERIFY(!isSpread(0));
+        QVERIFY(isSpread(*m_caches, 2002));
+        QVERIFY(!isSpread(*m_caches, 1001));
+        QVERIFY(!isSpread(*m_caches, 3));
+        QVERIFY(!isSpread(*m_caches, 0));
     }
 };
 

@@ -1,6 +1,6 @@
 #pragma once
-// The trade client's caches as the foundation's helpers see them, filled by a test and registered while the
-// object lives.
+// The trade client's caches as the foundation's helpers see them, filled by a test and handed to the
+// helpers it calls.
 
 #include "app/core/TradeCaches.h"
 #include "client/wire/InstrumentRecords.h"
@@ -12,15 +12,21 @@
 
 class FakeTradeCaches : public TradeCaches {
 public:
-    FakeTradeCaches() { setTradeCaches(this); }
-    ~FakeTradeCaches() override { setTradeCaches(nullptr); }
+    FakeTradeCaches() = default;
     FakeTradeCaches(const FakeTradeCaches&) = delete;
     FakeTradeCaches& operator=(const FakeTradeCaches&) = delete;
 
-    const SecurityDefinition* findSecurity(unsigned id) const override { return find(securities, id); }
-    const MarketDataRecord* findMarketData(unsigned id) const override { return find(marketData, id); }
-    const AccountRecord* findAccount(unsigned id) const override { return find(accounts, id); }
-    const OrderBook* findOrderBook(unsigned id) const override { return findBook(id); }
+    std::optional<SecurityDefinition> security(unsigned id) const override { return find(securities, id); }
+    std::optional<MarketDataRecord> marketData(unsigned id) const override { return find(quotes, id); }
+    std::optional<AccountRecord> account(unsigned id) const override { return find(accounts, id); }
+    bool withOrderBook(unsigned id, const std::function<void(const OrderBook&)>& visit) const override {
+        const OrderBook* book = findBook(id);
+        if (book == nullptr) {
+            return false;
+        }
+        visit(*book);
+        return true;
+    }
     std::string userName() const override { return user; }
 
     // A zeroed definition with the given id, type, decimals, tick and order-type mask.
@@ -46,11 +52,11 @@ public:
     }
 
     MarketDataRecord& addMarketData(unsigned id) {
-        return marketData.emplace(id, MarketDataRecord(id)).first->second;
+        return quotes.emplace(id, MarketDataRecord(id)).first->second;
     }
 
     std::map<unsigned, SecurityDefinition> securities;
-    std::map<unsigned, MarketDataRecord> marketData;
+    std::map<unsigned, MarketDataRecord> quotes;
     std::map<unsigned, AccountRecord> accounts;
     std::string user = "trader1";
 
@@ -59,8 +65,8 @@ protected:
     virtual const OrderBook* findBook(unsigned) const { return nullptr; }
 
 private:
-    template <typename T> static const T* find(const std::map<unsigned, T>& map, unsigned id) {
+    template <typename T> static std::optional<T> find(const std::map<unsigned, T>& map, unsigned id) {
         const auto it = map.find(id);
-        return it == map.end() ? nullptr : &it->second;
+        return it == map.end() ? std::nullopt : std::optional<T>(it->second);
     }
 };

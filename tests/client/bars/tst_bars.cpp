@@ -1,7 +1,7 @@
 // The live bar of a chart, the codec of the cached bar and tick blobs, and the chart-series caches.
 
+#include "app/core/TradeCaches.h"
 #include "client/core/BarDataCalculator.h"
-#include "client/core/CacheLookup.h"
 #include "client/core/CachedBlob.h"
 #include "client/core/DataAdaptor.h"
 #include "client/core/TradeUpdate.h"
@@ -38,16 +38,18 @@ bool sameBar(const BarRecord& a, const BarRecord& b) {
 
 // Definitions and quotes kept in plain maps, as the trade client's caches would hold them.
 struct FakeLookup : TradeCaches {
-    const AccountRecord* findAccount(unsigned) const override { return nullptr; }
-    const OrderBook* findOrderBook(unsigned) const override { return nullptr; }
-    std::string userName() const override { return {}; }
-    const SecurityDefinition* findSecurity(std::uint32_t id) const override {
-        const auto it = securities.find(id);
-        return it == securities.end() ? nullptr : &it->second;
+    std::optional<AccountRecord> account(unsigned) const override { return std::nullopt; }
+    bool withOrderBook(unsigned, const std::function<void(const OrderBook&)>&) const override {
+        return false;
     }
-    const MarketDataRecord* findMarketData(std::uint32_t id) const override {
+    std::string userName() const override { return {}; }
+    std::optional<SecurityDefinition> security(unsigned id) const override {
+        const auto it = securities.find(id);
+        return it == securities.end() ? std::nullopt : std::optional<SecurityDefinition>(it->second);
+    }
+    std::optional<MarketDataRecord> marketData(unsigned id) const override {
         const auto it = quotes.find(id);
-        return it == quotes.end() ? nullptr : &it->second;
+        return it == quotes.end() ? std::nullopt : std::optional<MarketDataRecord>(it->second);
     }
 
     SecurityDefinition& define(std::uint32_t id, std::int8_t legs = 0) {

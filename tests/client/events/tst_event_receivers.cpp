@@ -79,11 +79,9 @@ private Q_SLOTS:
         QTest::newRow("AddIndicatorEvent") << int(AddIndicatorEvent::kType) << 1012;
         QTest::newRow("ConnectedEvent") << int(ConnectedEvent::kType) << 1013;
         QTest::newRow("DisConnectedEvent") << int(DisConnectedEvent::kType) << 1014;
-        QTest::newRow("TableCellValueChangeEvent") << int(TableCellValueChangeEvent::kType) << 1015;
         QTest::newRow("NetworkIssueEvent") << int(NetworkIssueEvent::kType) << 1016;
         QTest::newRow("NetworkOKEvent") << int(NetworkOKEvent::kType) << 1017;
         QTest::newRow("CurrencyOKEvent") << int(CurrencyOKEvent::kType) << 1020;
-        QTest::newRow("SelectCornerDataEvent") << int(SelectCornerDataEvent::kType) << 1021;
         QTest::newRow("UserOrderMessageEvent") << int(UserOrderMessageEvent::kType) << 1023;
         QTest::newRow("BarDataTypeChangedEvent") << int(BarDataTypeChangedEvent::kType) << 1025;
         QTest::newRow("ContractChangedEvent") << int(ContractChangedEvent::kType) << 1026;

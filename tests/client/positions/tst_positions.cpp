@@ -40,9 +40,6 @@ struct FakeHost : PositionBookHost {
         const auto it = securities.find(id);
         return it == securities.end() ? nullptr : &it->second;
     }
-    const MarketDataRecord* findMarketData(unsigned) const override { return nullptr; }
-    const AccountRecord* findAccount(unsigned) const override { return nullptr; }
-    std::string userName() const override { return {}; }
     const OrderBook* findOrderBook(std::uint32_t id) const override {
         const auto it = books.find(id);
         return it == books.end() ? nullptr : it->second.get();

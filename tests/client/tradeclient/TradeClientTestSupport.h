@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -19,6 +20,19 @@
 class TestClient : public TradeClient {
 public:
     ~TestClient() override { close(); }
+
+    // The seams the unit tests drive directly, in place of the network and the timer threads.
+    using TradeClient::addSecurityDefinition;
+    using TradeClient::applyTimerRequest;
+    using TradeClient::dispatchAll;
+    using TradeClient::dispatchOrderMessages;
+    using TradeClient::onConnected;
+    using TradeClient::onDisconnected;
+    using TradeClient::onExecutionReport;
+    using TradeClient::onReceived;
+    using TradeClient::resendTick;
+    using TradeClient::resubscribeMarketData;
+    using TradeClient::sendMessageSyncRequest;
 
     bool sendData(const char* data, unsigned length) override {
         const std::string body(data, length);
@@ -61,6 +75,17 @@ public:
     }
     std::vector<Order>& storedMessages() { return m_storedOrderMessages; }
 
+    // Caches the accounts as the first, unfinished part of an ACCOUNT_LIST does.
+    void cacheAccounts(std::initializer_list<AccountRecord> accounts) {
+        auto list = std::make_unique<AccountList>();
+        zeroRecord(*list);
+        list->MsgType = ACCOUNT_LIST;
+        for (const AccountRecord& account : accounts) {
+            list->Accounts[list->ItemNumber++] = account;
+        }
+        onAccountList(*list);
+    }
+
     std::atomic<std::uint64_t> clock{0};
     std::atomic<bool> failSends{false};
     std::function<void(const std::string&)> onSend;
@@ -102,18 +127,25 @@ inline void pumpEvents() {
 
 // Registers the recorder on every receiver list of the client.
 inline void listenToAll(TradeClient& c, EventRecorder& r) {
-    EventReceiverList* lists[] = {
-        &c.m_connectedReceivers,      &c.m_disconnectedReceivers,   &c.m_logonReceivers,
-        &c.m_logoffReceivers,         &c.m_businessRejectReceivers, &c.m_securityReceivers,
-        &c.m_marketDataReceivers,     &c.m_orderReceivers,          &c.m_orderProgressReceivers,
-        &c.m_localRejectReceivers,    &c.m_barDataReceivers,        &c.m_tickDataReceivers,
-        &c.m_networkIssueReceivers,   &c.m_networkOKReceivers,      &c.m_logicalPositionReceivers,
-        &c.m_currencyReceivers,       &c.m_accountDataReceivers,    &c.m_accountDataFinishReceivers,
-        &c.m_userOrderReceivers,      &c.m_liquidityReceivers,      &c.m_accountRelationReceivers,
-        &c.m_passwordChangeReceivers, &c.m_restartAppReceivers,     &c.m_cnPositionReceivers};
-    for (EventReceiverList* list : lists) {
-        list->add(&r);
+    const ReceiverKind kinds[] = {
+        ReceiverKind::Connected,      ReceiverKind::Disconnected,   ReceiverKind::Logon,
+        ReceiverKind::Logoff,         ReceiverKind::BusinessReject, ReceiverKind::Security,
+        ReceiverKind::MarketData,     ReceiverKind::Order,          ReceiverKind::OrderProgress,
+        ReceiverKind::LocalReject,    ReceiverKind::BarData,        ReceiverKind::TickData,
+        ReceiverKind::NetworkIssue,   ReceiverKind::NetworkOK,      ReceiverKind::LogicalPosition,
+        ReceiverKind::Currency,       ReceiverKind::AccountData,    ReceiverKind::AccountDataFinish,
+        ReceiverKind::UserOrder,      ReceiverKind::Liquidity,      ReceiverKind::AccountRelation,
+        ReceiverKind::PasswordChange, ReceiverKind::RestartApp,     ReceiverKind::CnPosition};
+    for (const ReceiverKind kind : kinds) {
+        c.receivers(kind).add(&r);
     }
+}
+
+inline AccountRecord accountWithId(std::uint32_t id) {
+    AccountRecord a;
+    zeroRecord(a);
+    a.AccountID = id;
+    return a;
 }
 
 inline SecurityDefinition makeDefinition(std::uint32_t id, char type = kSecurityTypeFuture) {

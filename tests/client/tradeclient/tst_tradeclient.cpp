@@ -5,6 +5,7 @@
 
 #include "app/core/IniSetting.h"
 #include "app/core/Logger.h"
+#include "app/core/LogonDigest.h"
 
 #include <QDir>
 #include <QFile>
@@ -162,6 +163,8 @@ private slots:
     void barDataTypes();
 
     void tagListIsACopy();
+    void receiversAreIndexedByKind();
+    void readersReturnCopies();
     void portAboveRangeIsRefused();
 
     void passwordNeverLogged();
@@ -211,7 +214,7 @@ void TestTradeClient::logonRefusesEmptyCredentials() {
     TestClient c;
     QVERIFY(!c.logon(user.toStdString(), password.toStdString()));
     QVERIFY(c.sent().empty());
-    QCOMPARE(c.getUserName(), std::string());
+    QCOMPARE(c.userName(), std::string());
 }
 
 void TestTradeClient::challengeAnswer() {
@@ -256,7 +259,7 @@ void TestTradeClient::executionReportCorrections() {
     c.clock = kNow;
     c.addSecurityDefinition(makeDefinition(35));
     EventRecorder r;
-    c.m_orderReceivers.add(&r);
+    c.receivers(ReceiverKind::Order).add(&r);
     Order report = makeReport(makeNewOrder(1, 9, 35, 0), 500, 1, '0', '0');
     report.StrategyID = 7;
     report.TransactTime = 0;
@@ -352,7 +355,7 @@ void TestTradeClient::passwordChangeReply() {
     QFETCH(bool, success);
     TestClient c;
     EventRecorder r;
-    c.m_passwordChangeReceivers.add(&r);
+    c.receivers(ReceiverKind::PasswordChange).add(&r);
     QVERIFY(c.logon(kUser, kPassword));
     QVERIFY(!c.changePassword(kPassword, "NewPw#1", "NewPw#2"));
     QVERIFY(c.changePassword(kPassword, "NewPw#1", "NewPw#1"));
@@ -448,13 +451,13 @@ void TestTradeClient::chainInWireOrder() {
 void TestTradeClient::completionOfUnknownRequestDoesNotInitialise() {
     TestClient c;
     EventRecorder r;
-    c.m_orderReceivers.add(&r);
+    c.receivers(ReceiverKind::Order).add(&r);
     logOn(c);
     // Before any synchronisation was sent.
     c.receive(completion(4242, 1));
     QVERIFY(!c.isInitialised());
     // While one is pending.
-    c.m_accounts.set(5, new AccountRecord(account(5)));
+    c.cacheAccounts({account(5)});
     QVERIFY(c.sendMessageSyncRequest(5));
     const auto sync = decoded<MessageSyncRequest>(c.sentOfType(MESSAGE_SYNC_REQUEST).at(0));
     c.receive(completion(sync.RequestID + 1000, 5));
@@ -468,7 +471,7 @@ void TestTradeClient::completionOfUnknownRequestDoesNotInitialise() {
 void TestTradeClient::userWithoutAccountsCompletesChain() {
     TestClient c;
     EventRecorder r;
-    c.m_orderReceivers.add(&r);
+    c.receivers(ReceiverKind::Order).add(&r);
     logOn(c);
     c.clearSent();
     c.receive(accountList({}));
@@ -486,7 +489,7 @@ void TestTradeClient::userWithoutAccountsCompletesChain() {
 void TestTradeClient::missingDefinitionTimesOut() {
     TestClient c;
     EventRecorder r;
-    c.m_securityReceivers.add(&r);
+    c.receivers(ReceiverKind::Security).add(&r);
     c.clock = kNow;
     c.setDefinitionTimeout(5);
     logOn(c);
@@ -497,19 +500,19 @@ void TestTradeClient::missingDefinitionTimesOut() {
     c.clock = kNow + 3;
     c.receive(makeDefinition(22)); // progress moves the deadline
     c.clock = kNow + 7;
-    c.handle_timeout(ACE_Time_Value::zero);
+    c.resendTick();
     QCOMPARE(c.pendingDefinitionCount(), std::size_t(1));
     QVERIFY(!c.isInitialised());
     c.clock = kNow + 9;
-    c.handle_timeout(ACE_Time_Value::zero);
+    c.resendTick();
     QCOMPARE(c.pendingDefinitionCount(), std::size_t(0));
     QVERIFY(c.isInitialised());
     pumpEvents();
     const auto events = r.of<SecurityEvent>();
     QCOMPARE(events.size(), std::size_t(3));
     QVERIFY(events.back()->isFinished());
-    QVERIFY(c.findSecurity(22) != nullptr);
-    QVERIFY(c.findSecurity(23) == nullptr);
+    QVERIFY(c.security(22).has_value());
+    QVERIFY(!c.security(23));
 }
 
 void TestTradeClient::replayProgress_data() {
@@ -534,8 +537,8 @@ void TestTradeClient::replayProgress() {
     QFETCH(QList<int>, progress);
     TestClient c;
     EventRecorder r;
-    c.m_orderProgressReceivers.add(&r);
-    c.m_orderReceivers.add(&r);
+    c.receivers(ReceiverKind::OrderProgress).add(&r);
+    c.receivers(ReceiverKind::Order).add(&r);
     c.addSecurityDefinition(makeDefinition(35));
     for (int i = 0; i < stored; ++i) {
         const Order request = makeNewOrder(static_cast<std::uint32_t>(i + 1), 9, 35, kNow);
@@ -571,14 +574,13 @@ void TestTradeClient::orderLife() {
 
     Order request = makeNewOrder(c.nextClOrdID(), 9, 35, kNow);
     QVERIFY(c.sendOrderMessage(&request, true));
-    QVERIFY(c.m_pendingNewOrders.contains(request.ClOrdID));
+    QVERIFY(c.pendingNewOrders().contains(request.ClOrdID));
     QCOMPARE(decoded<Order>(c.sentOfType(ORDER_SINGLE).at(0)).ClOrdID, request.ClOrdID);
 
     c.receive(makeReport(request, 900, 1, '0', '0'));
-    QVERIFY(!c.m_pendingNewOrders.contains(request.ClOrdID));
-    const OrderBook* book = c.findOrderBook(35);
-    QVERIFY(book != nullptr);
-    auto messages = book->messages(900);
+    QVERIFY(!c.pendingNewOrders().contains(request.ClOrdID));
+    QVERIFY(c.orderBook(35).has_value());
+    auto messages = c.orderBook(35)->messages(900);
     QCOMPARE(messages.size(), std::size_t(2));
     QCOMPARE(messages[0].MsgType, ORDER_SINGLE);
 
@@ -588,9 +590,9 @@ void TestTradeClient::orderLife() {
     fill.CumQty = 3;
     fill.LeavesQty = 0;
     c.receive(fill);
-    messages = book->messages(900);
+    messages = c.orderBook(35)->messages(900);
     QCOMPARE(messages.size(), std::size_t(3));
-    const LogicalPositionDetail* position = c.m_logicalPositions.find(9, 0, 35);
+    const auto position = c.logicalPosition(9, 0, 35);
     QVERIFY(position != nullptr);
     QCOMPARE(position->getPosition(), 3);
     QCOMPARE(c.lastMessageID(9), 2u);
@@ -608,14 +610,14 @@ void TestTradeClient::orderLife() {
     cancel.ExecType = '6';
     cancel.OrdStatus = '6';
     QVERIFY(c.sendOrderMessage(&cancel, true));
-    QVERIFY(c.m_pendingCancelOrders.contains(900));
+    QVERIFY(c.pendingCancelOrders().contains(900));
     Order reject = cancel;
     reject.MsgType = ORDER_CANCEL_REJECT;
     reject.Side = 0;
     reject.OrdType = 0;
     reject.MsgID = 3;
     c.receive(reject);
-    QVERIFY(!c.m_pendingCancelOrders.contains(900));
+    QVERIFY(!c.pendingCancelOrders().contains(900));
     pumpEvents();
     const auto rejects = r.of<OrderCancelRejectEvent>();
     QCOMPARE(rejects.size(), std::size_t(1));
@@ -633,7 +635,7 @@ void TestTradeClient::orderLife() {
 void TestTradeClient::duplicateNewIsNotAnnounced() {
     TestClient c;
     EventRecorder r;
-    c.m_orderReceivers.add(&r);
+    c.receivers(ReceiverKind::Order).add(&r);
     c.addSecurityDefinition(makeDefinition(35));
     const Order request = makeNewOrder(1, 9, 35, kNow);
     c.receive(makeReport(request, 900, 1, '0', '0'));
@@ -643,7 +645,7 @@ void TestTradeClient::duplicateNewIsNotAnnounced() {
     pumpEvents();
     QCOMPARE(r.count<ExecutionReportEvent>(), 2);
     QCOMPARE(c.lastMessageID(9), 6u);
-    QCOMPARE(c.findOrderBook(35)->messages(900).size(), std::size_t(1));
+    QCOMPARE(c.orderBook(35)->messages(900).size(), std::size_t(1));
 }
 
 void TestTradeClient::resendTimeline_data() {
@@ -672,7 +674,7 @@ void TestTradeClient::resendTimeline() {
     for (int t = 0; t <= 25; ++t) {
         c.clearSent();
         c.clock = kNow + t;
-        c.handle_timeout(ACE_Time_Value::zero);
+        c.resendTick();
         const auto resent = c.sentOfType(ORDER_SINGLE);
         QVERIFY(resent.size() <= 1);
         if (!resent.empty()) {
@@ -696,11 +698,11 @@ void TestTradeClient::nothingResentOffline() {
     c.clearSent();
     for (int t = 0; t < 30; ++t) {
         c.clock = kNow + t;
-        c.handle_timeout(ACE_Time_Value::zero);
+        c.resendTick();
     }
     QVERIFY(c.sent().empty());
     Order stored;
-    QVERIFY(c.m_pendingNewOrders.find(request.ClOrdID, stored));
+    QVERIFY(c.pendingNewOrders().find(request.ClOrdID, stored));
     QCOMPARE(stored.TransactTime, kNow - 60);
 }
 
@@ -772,10 +774,10 @@ void TestTradeClient::endedOrderStopsResend() {
     c.clearSent();
     for (int t = 0; t < 30; ++t) {
         c.clock = kNow + t;
-        c.handle_timeout(ACE_Time_Value::zero);
+        c.resendTick();
     }
     QVERIFY(c.sent().empty());
-    QCOMPARE(c.m_pendingNewOrders.size() + c.m_pendingAmendOrders.size() + c.m_pendingCancelOrders.size(),
+    QCOMPARE(c.pendingNewOrders().size() + c.pendingAmendOrders().size() + c.pendingCancelOrders().size(),
              std::size_t(0));
 }
 
@@ -919,8 +921,8 @@ void TestTradeClient::legsAreClampedWhenSubscribing() {
 void TestTradeClient::tradeUpdatesYieldTicks() {
     TestClient c;
     EventRecorder r;
-    c.m_tickDataReceivers.add(&r);
-    c.m_marketDataReceivers.add(&r);
+    c.receivers(ReceiverKind::TickData).add(&r);
+    c.receivers(ReceiverKind::MarketData).add(&r);
     c.addSecurityDefinition(makeDefinition(35));
     c.receive(trade(35, 100, 50.0f, 5, 1000)); // first update: its LastVol
     MarketDataUpdate book;
@@ -950,6 +952,75 @@ void TestTradeClient::tradeUpdatesYieldTicks() {
     QCOMPARE(ticks[1]->getTickData()->UpdateTime, 103u);
 }
 
+void TestTradeClient::receiversAreIndexedByKind() {
+    TestClient c;
+    // One list per kind, each its own object, numbered as the kinds are.
+    std::set<const EventReceiverList*> lists;
+    for (int k = 0; k < static_cast<int>(ReceiverKind::Count); ++k) {
+        lists.insert(&c.receivers(static_cast<ReceiverKind>(k)));
+    }
+    QCOMPARE(lists.size(), kReceiverKindCount);
+    QCOMPARE(static_cast<int>(ReceiverKind::MarketData), 6);
+    QCOMPARE(static_cast<int>(ReceiverKind::Chart), 23);
+    QVERIFY_THROWS_EXCEPTION(std::out_of_range, c.receivers(ReceiverKind::Count));
+    // A receiver on one list hears only that list's news.
+    EventRecorder r;
+    c.receivers(ReceiverKind::NetworkOK).add(&r);
+    c.onConnected(); // posts to Connected only
+    pumpEvents();
+    QCOMPARE(r.count<ConnectedEvent>(), 0);
+    c.receivers(ReceiverKind::Connected).add(&r);
+    c.onConnected();
+    pumpEvents();
+    QCOMPARE(r.count<ConnectedEvent>(), 1);
+}
+
+void TestTradeClient::readersReturnCopies() {
+    TestClient c;
+    c.addSecurityDefinition(makeDefinition(35));
+    QVERIFY(!c.marketData(35).has_value());
+    c.receive(trade(35, 100, 50.0f, 5, 1000));
+    const std::optional<MarketDataRecord> first = c.marketData(35);
+    QVERIFY(first.has_value());
+    QCOMPARE(first->getPrice(5), 50.0f);
+    c.receive(trade(35, 101, 51.0f, 2, 1002));
+    // The copy keeps what it was taken with; a new copy has the newest quote.
+    QCOMPARE(first->getPrice(5), 50.0f);
+    QCOMPARE(c.marketData(35)->getPrice(5), 51.0f);
+    QCOMPARE(c.marketData(35)->getQuantity(3), 1002);
+
+    c.cacheAccounts({accountWithId(5), accountWithId(6)});
+    QCOMPARE(c.accounts().size(), std::size_t(2));
+    QVERIFY(c.account(5).has_value());
+    QVERIFY(!c.account(7).has_value());
+    QCOMPARE(c.securities().size(), std::size_t(1));
+    QCOMPARE(c.securities().at(35).SecurityID, 35u);
+
+    Order fill = makeReport(makeNewOrder(1, 5, 35, kNow), 700, 1, '2', '2');
+    fill.LastShares = 1;
+    fill.LastPx = 10.0;
+    fill.CumQty = 1;
+    c.receive(fill);
+    const std::optional<OrderBook> book = c.orderBook(35);
+    QVERIFY(book.has_value());
+    QCOMPARE(book->messages(700).size(), std::size_t(1));
+    QCOMPARE(c.orderBookIds(), (std::set<std::uint32_t>{35}));
+    const auto position = c.logicalPosition(5, 0, 35);
+    QVERIFY(position != nullptr);
+    QCOMPARE(position->getPosition(), 1);
+    Order second = makeReport(makeNewOrder(2, 5, 35, kNow), 701, 2, '2', '2');
+    second.LastShares = 2;
+    second.LastPx = 10.0;
+    second.CumQty = 2;
+    c.receive(second);
+    // The copies stay as they were; the client's own book and position moved on.
+    QCOMPARE(book->allOrders().size(), std::size_t(1));
+    QCOMPARE(position->getPosition(), 1);
+    QCOMPARE(c.logicalPosition(5, 0, 35)->getPosition(), 3);
+    QCOMPARE(c.logicalPositions().size(), std::size_t(1));
+    QVERIFY(c.logicalPosition(5, 0, 36) == nullptr);
+}
+
 void TestTradeClient::lastPriceRevaluesOnlyItsInstrument() {
     TestClient c;
     c.addSecurityDefinition(makeDefinition(12));
@@ -963,8 +1034,8 @@ void TestTradeClient::lastPriceRevaluesOnlyItsInstrument() {
         c.receive(fill);
     }
     c.receive(trade(12, 100, 11.0f, 1, 1));
-    QCOMPARE(c.m_logicalPositions.find(9, 0, 12)->getLastPx(), 11.0);
-    QVERIFY(c.m_logicalPositions.find(9, 0, 112)->getLastPx() != 11.0);
+    QCOMPARE(c.logicalPosition(9, 0, 12)->getLastPx(), 11.0);
+    QVERIFY(c.logicalPosition(9, 0, 112)->getLastPx() != 11.0);
 }
 
 void TestTradeClient::barDataTypes_data() {
@@ -981,7 +1052,7 @@ void TestTradeClient::barDataTypes() {
     QFETCH(bool, posted);
     TestClient c;
     EventRecorder r;
-    c.m_barDataReceivers.add(&r);
+    c.receivers(ReceiverKind::BarData).add(&r);
     c.addSecurityDefinition(makeDefinition(35));
     auto data = std::make_unique<BarData>();
     zeroRecord(*data);
@@ -995,13 +1066,13 @@ void TestTradeClient::barDataTypes() {
 
     // Requests store their entry before sending; the sort orders.
     QVERIFY(c.requestBarData('1', 35, true, 0, 44, 10, 20, 120, true, false));
-    const BarRequestEntry* entry = c.m_barDataRequests.find(44);
-    QVERIFY(entry != nullptr);
+    const std::optional<BarRequestEntry> entry = c.barDataRequest(44);
+    QVERIFY(entry.has_value());
     QCOMPARE(int(entry->update), 1);
     QCOMPARE(int(decoded<BarDataRequest>(c.sentOfType(BAR_DATA_REQUEST).at(0)).SortOrder), 0);
     QVERIFY(c.requestTickData(35, true, 240, 0, 45, 10, 20));
     QCOMPARE(int(decoded<TickDataRequest>(c.sentOfType(TICK_DATA_REQUEST).at(0)).SortOrder), 1);
-    QVERIFY(c.m_tickDataRequests.find(45) != nullptr);
+    QVERIFY(c.tickDataRequest(45).has_value());
 }
 
 // ---- small mends -------------------------------------------------------------------------------------

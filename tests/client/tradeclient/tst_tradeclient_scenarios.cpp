@@ -6,6 +6,7 @@
 #include "app/core/AppDataHelper.h"
 #include "app/core/IniSetting.h"
 #include "app/core/Logger.h"
+#include "app/core/LogonDigest.h"
 #include "app/core/RecordRows.h"
 #include "client/core/BarDataCalculator.h"
 #include "sim/Simulator.h"
@@ -234,9 +235,9 @@ void TestTradeClientScenarios::logonAccepted() {
     QCOMPARE(client.getTradeDate(), int(kTradeDate));
     QCOMPARE(client.getDefaultAccountID(), 7u);
     QVERIFY(client.hasDataPersistor());
-    QVERIFY(client.findSecurity(101) != nullptr);
-    QVERIFY(client.findSecurity(900) == nullptr); // a spread stays out while strategies are disabled
-    QCOMPARE(client.m_currenciesById.values().size(), std::size_t(2));
+    QVERIFY(client.security(101).has_value());
+    QVERIFY(!client.security(900)); // a spread stays out while strategies are disabled
+    QCOMPARE(client.currenciesById().size(), std::size_t(2));
     const int session = sim->waitForClient(100);
     Q_UNUSED(session);
     const auto sessions = sim->sessions();
@@ -316,7 +317,7 @@ void TestTradeClientScenarios::chainInWireOrder() {
     const auto done = r.of<MsgSyncCompletionEvent>();
     QCOMPARE(done.size(), std::size_t(3));
     QCOMPARE(done.back()->getID(), 0u);
-    QCOMPARE(client.m_securities.values().size(), std::size_t(599)); // the spread waits for strategies
+    QCOMPARE(client.securities().size(), std::size_t(599)); // the spread waits for strategies
 }
 
 void TestTradeClientScenarios::replayProgressAboveThousand() {
@@ -357,7 +358,7 @@ void TestTradeClientScenarios::replayProgressAboveThousand() {
     QCOMPARE(progress.back()->getTotal(), 1001);
     QCOMPARE(client.highestClOrdID(), 1001u);
     QCOMPARE(client.lastMessageID(7), 1001u);
-    QCOMPARE(client.findOrderBook(101)->allOrders().size(), std::size_t(1001));
+    QCOMPARE(client.orderBook(101)->allOrders().size(), std::size_t(1001));
 }
 
 void TestTradeClientScenarios::orderLife() {
@@ -368,7 +369,7 @@ void TestTradeClientScenarios::orderLife() {
     listenToAll(client, r);
     QVERIFY(startSession(client, r, sim->port()));
     QVERIFY(client.subscribeMarketData(101, true));
-    QVERIFY(waitUntil([&] { return client.findMarketData(101) != nullptr; }));
+    QVERIFY(waitUntil([&] { return client.marketData(101).has_value(); }));
 
     Order order = makeNewOrder(client.nextClOrdID(), 7, 101, nowUtcSeconds());
     order.UserID = client.getUserID();
@@ -389,11 +390,11 @@ void TestTradeClientScenarios::orderLife() {
     QCOMPARE(reports.front()->getMessage()->ExecType, '0');
     QVERIFY(!reports.front()->isReplay());
     const std::uint32_t orderID = reports.front()->getMessage()->OrderID;
-    const auto messages = client.findOrderBook(101)->messages(orderID);
+    const auto messages = client.orderBook(101)->messages(orderID);
     QCOMPARE(messages.front().MsgType, ORDER_SINGLE);
     QVERIFY(messages.size() >= 3);
-    QCOMPARE(client.m_pendingNewOrders.size(), std::size_t(0));
-    const LogicalPositionDetail* position = client.m_logicalPositions.find(7, 0, 101);
+    QCOMPARE(client.pendingNewOrders().size(), std::size_t(0));
+    const auto position = client.logicalPosition(7, 0, 101);
     QVERIFY(position != nullptr);
     QCOMPARE(position->getPosition(), 3);
     QVERIFY(waitUntil([&] { return r.count<LogicalPositionReportEvent>() > 0; }));
@@ -412,8 +413,8 @@ void TestTradeClientScenarios::cancelReject() {
     order.Price = 50.0;
     QVERIFY(client.sendOrderMessage(&order, true));
     QVERIFY(waitUntil([&] { return r.count<ExecutionReportEvent>() > 0; }));
-    const Order working = client.findOrderBook(101)->lastExecutionReport(
-        r.of<ExecutionReportEvent>()[0]->getMessage()->OrderID);
+    const Order working =
+        client.orderBook(101)->lastExecutionReport(r.of<ExecutionReportEvent>()[0]->getMessage()->OrderID);
     Order cancel = working;
     cancel.MsgType = ORDER_CANCEL_REQUEST;
     cancel.ExecType = '6';
@@ -436,7 +437,7 @@ void TestTradeClientScenarios::cancelReject() {
     QCOMPARE(reject->ExecType, '8');
     QCOMPARE(reject->MsgType, ORDER_CANCEL_REJECT);
     QCOMPARE(reject->Side, '1');
-    QCOMPARE(client.m_pendingCancelOrders.size(), std::size_t(0));
+    QCOMPARE(client.pendingCancelOrders().size(), std::size_t(0));
 }
 
 void TestTradeClientScenarios::resendAfterTimeout() {
@@ -463,8 +464,8 @@ void TestTradeClientScenarios::resendAfterTimeout() {
     const QByteArray line =
         "Pending Orders - resend the pending new order - " + QByteArray::number(order.ClOrdID);
     QVERIFY(waitUntil([&] { return logSince(mark).contains(line); }, 8000));
-    QVERIFY(waitUntil([&] { return client.m_pendingNewOrders.size() == 0; }, 10000));
-    QCOMPARE(client.findOrderBook(101)->allOrders().size(), std::size_t(1)); // the server kept one order
+    QVERIFY(waitUntil([&] { return client.pendingNewOrders().size() == 0; }, 10000));
+    QCOMPARE(client.orderBook(101)->allOrders().size(), std::size_t(1)); // the server kept one order
 
     // Offline nothing is resent.
     Order second = makeNewOrder(client.nextClOrdID(), 7, 101, nowUtcSeconds());
@@ -476,7 +477,7 @@ void TestTradeClientScenarios::resendAfterTimeout() {
     const qint64 offline = logMark();
     QTest::qWait(3500);
     QVERIFY(!logSince(offline).contains("resend the pending new order"));
-    QVERIFY(client.m_pendingNewOrders.contains(second.ClOrdID));
+    QVERIFY(client.pendingNewOrders().contains(second.ClOrdID));
 }
 
 void TestTradeClientScenarios::subscriptionsAndLiveBar() {
@@ -492,7 +493,7 @@ void TestTradeClientScenarios::subscriptionsAndLiveBar() {
     EventRecorder r;
     listenToAll(client, r);
     QVERIFY(startSession(client, r, sim->port(), &settings));
-    QVERIFY(client.findSecurity(900) != nullptr);
+    QVERIFY(client.security(900).has_value());
     // Two windows on one instrument: one subscription at the server.
     QVERIFY(client.subscribeMarketData(103, true));
     QVERIFY(client.subscribeMarketData(103, true));
@@ -512,8 +513,7 @@ void TestTradeClientScenarios::subscriptionsAndLiveBar() {
     QVERIFY(waitUntil([&] {
         for (const auto* e : r.of<MarketDataUpdateEvent>()) {
             if (e->getID() == 101) {
-                const MarketDataRecord* record = client.findMarketData(101);
-                if (record != nullptr && calculator.feedLatestTrade(101)) {
+                if (client.marketData(101).has_value() && calculator.feedLatestTrade(101)) {
                     ++fed;
                 }
             }
@@ -554,7 +554,7 @@ void TestTradeClientScenarios::recoveryAfterDrop() {
     QVERIFY(waitUntil([&] { return r.count<NetworkIssueEvent>() > 0; }));
     QCOMPARE(r.of<NetworkIssueEvent>()[0]->getReason(), 0);
     QVERIFY(!client.isOnline());
-    QVERIFY(client.m_pendingNewOrders.contains(order.ClOrdID));
+    QVERIFY(client.pendingNewOrders().contains(order.ClOrdID));
 
     const qint64 mark = logMark();
     r.clear();
@@ -570,8 +570,8 @@ void TestTradeClientScenarios::recoveryAfterDrop() {
     QVERIFY(!sessions.empty());
     QVERIFY(waitUntil([&] { return sim->sessions().back().subscriptions == 2; }));
     // The pending order is resent once its time-out has passed and then answered.
-    QVERIFY(waitUntil([&] { return client.m_pendingNewOrders.size() == 0; }, 20000));
-    QVERIFY(client.findOrderBook(101) != nullptr);
+    QVERIFY(waitUntil([&] { return client.pendingNewOrders().size() == 0; }, 20000));
+    QVERIFY(client.orderBook(101).has_value());
     QCOMPARE(r.count<LogonEvent>(), 1);
 }
 
@@ -605,11 +605,11 @@ void TestTradeClientScenarios::persistedAndReloaded() {
     // The instruments came from the database: nothing to ask for.
     QVERIFY(!logSince(mark).contains("Send Security Request"));
     QCOMPARE(again.cachedDefinitionCount(), std::size_t(4));
-    const SecurityDefinition* d = again.findSecurity(101);
-    QVERIFY(d != nullptr);
+    const std::optional<SecurityDefinition> d = again.security(101);
+    QVERIFY(d.has_value());
     QCOMPARE(std::string(fieldText(d->Currency)), std::string("USDT"));
     QVERIFY(again.storedOrderMessageCount() >= 2);
-    const auto messages = again.findOrderBook(101)->messages(orderID);
+    const auto messages = again.orderBook(101)->messages(orderID);
     QVERIFY(messages.size() >= 2);
     QCOMPARE(messages.front().MsgType, ORDER_SINGLE);
     QCOMPARE(std::string(fieldText(messages.front().Text)), std::string("kept text"));

@@ -101,7 +101,7 @@ void TestTradeClientStore::instrumentsReadBack() {
     logOnAs(c);
     c.loadSecurities();
     QCOMPARE(c.cachedDefinitionCount(), std::size_t(2));
-    const SecurityDefinition& back = c.cachedDefinitions().at(101);
+    const SecurityDefinition back = c.cachedDefinitions().at(101);
     QCOMPARE(std::string(fieldText(back.Currency)), std::string("USDT"));
     QCOMPARE(std::string(fieldText(back.Symbol)), std::string("ABCDEFGHIJKLMNOP"));
     QCOMPARE(std::string(fieldText(back.InstrumentCode)), std::string(32, 'C'));
@@ -145,7 +145,7 @@ void TestTradeClientStore::legInformation() {
     TestClient c;
     logOnAs(c);
     c.loadSecurities();
-    const SecurityDefinition& back = c.cachedDefinitions().at(300);
+    const SecurityDefinition back = c.cachedDefinitions().at(300);
     QCOMPARE(int(back.LegNumber), legNumber);
     QCOMPARE(int(back.Legs[1].SecurityID), secondLeg);
     if (legs.startsWith(QLatin1String("2[1001")) && legNumber > 0) {
@@ -176,12 +176,9 @@ void TestTradeClientStore::todayOrdersOnly() {
     QVERIFY(store(5, 3, '2', kTradeDate, ""));
     TestClient c;
     logOnAs(c);
-    c.m_accounts.set(7, new AccountRecord{});
-    c.m_accounts.find(7)->AccountID = 7;
-    c.m_accounts.set(3, new AccountRecord{});
-    c.m_accounts.find(3)->AccountID = 3;
+    c.cacheAccounts({accountWithId(7), accountWithId(3)});
     QVERIFY(c.loadTodayOrders());
-    const auto& messages = c.storedOrderMessages();
+    const auto messages = c.storedOrderMessages();
     QCOMPARE(messages.size(), std::size_t(2));
     QCOMPARE(messages[0].MsgID, 2u);
     QCOMPARE(messages[1].MsgID, 5u);
@@ -197,8 +194,7 @@ void TestTradeClientStore::todayOrdersOnly() {
     // Other trade dates are gone from the table.
     TestClient again;
     logOnAs(again);
-    again.m_accounts.set(7, new AccountRecord{});
-    again.m_accounts.find(7)->AccountID = 7;
+    again.cacheAccounts({accountWithId(7)});
     QVERIFY(again.loadTodayOrders());
     QCOMPARE(again.storedOrderMessages().size(), std::size_t(1));
 }
@@ -219,7 +215,7 @@ void TestTradeClientStore::baseCurrency() {
                 {kUser}));
     TestClient c;
     EventRecorder r;
-    c.m_currencyReceivers.add(&r);
+    c.receivers(ReceiverKind::Currency).add(&r);
     logOnAs(c);
     CurrencyUpdate u;
     zeroRecord(u);
@@ -232,9 +228,9 @@ void TestTradeClientStore::baseCurrency() {
     u.Currencies[1].Rate = 1.1;
     c.receive(u);
     c.selectBaseCurrency("EUR", true);
-    QCOMPARE(c.getBaseCurrency().ID, 2u);
+    QCOMPARE(c.baseCurrency().ID, 2u);
     c.selectBaseCurrency("XXX", false); // unknown: the previous one stays
-    QCOMPARE(c.getBaseCurrency().ID, 2u);
+    QCOMPARE(c.baseCurrency().ID, 2u);
     pumpEvents();
     QCOMPARE(r.count<CurrencyOKEvent>(), 2);
 
@@ -243,7 +239,7 @@ void TestTradeClientStore::baseCurrency() {
     logOnAs(again);
     u.Completed = 1;
     again.receive(u);
-    QCOMPARE(std::string(fieldText(again.getBaseCurrency().Code)), std::string("EUR"));
+    QCOMPARE(std::string(fieldText(again.baseCurrency().Code)), std::string("EUR"));
 }
 
 void TestTradeClientStore::clearTables() {
