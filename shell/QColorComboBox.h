@@ -19,7 +19,8 @@ class QColorComboBox : public QComboBox {
 public:
     explicit QColorComboBox(QWidget* parent = nullptr);
 
-    // Selects the entry whose colour equals this one exactly (colour model, alpha and components), or appends one.
+    // Selects the entry whose colour equals this one exactly (colour model, alpha and components), or appends
+    // one.
     void setColor(const QColor& color);
     // The current entry's colour; black when there is none or it holds no colour.
     QColor color() const;

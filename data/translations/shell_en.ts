@@ -95,6 +95,18 @@ Copyright (C) the Quorvex developers.</translation>
         <source>Cancel</source>
         <translation>Cancel</translation>
     </message>
+    <message>
+        <source>Base</source>
+        <translation>Base</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>Code</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>Rate</translation>
+    </message>
 </context>
 <context>
     <name>ModifyFontSizeDialog</name>
@@ -182,6 +194,49 @@ Copyright (C) the Quorvex developers.</translation>
     </message>
 </context>
 <context>
+    <name>PasswordChangeDialog</name>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Please input the old password and try again.</source>
+        <translation>Please input the old password and try again.</translation>
+    </message>
+    <message>
+        <source>Please input the new password and try again.</source>
+        <translation>Please input the new password and try again.</translation>
+    </message>
+    <message>
+        <source>Please input the verified password and try again.</source>
+        <translation>Please input the verified password and try again.</translation>
+    </message>
+    <message>
+        <source>The verified password doesn&apos;t equal to the new password.</source>
+        <translation>The verified password doesn&apos;t equal to the new password.</translation>
+    </message>
+    <message>
+        <source>Failed to send message to server, please try it again.</source>
+        <translation>Failed to send message to server, please try it again.</translation>
+    </message>
+    <message>
+        <source>The server did not answer the password change, please try again.</source>
+        <translation>The server did not answer the password change, please try again.</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Succeed to change the password.</source>
+        <translation>Succeed to change the password.</translation>
+    </message>
+    <message>
+        <source>Failed to change the password, please try again.</source>
+        <translation>Failed to change the password, please try again.</translation>
+    </message>
+</context>
+<context>
     <name>PriceTicksWidget</name>
     <message>
         <source>Price Ticks</source>
@@ -205,6 +260,17 @@ Copyright (C) the Quorvex developers.</translation>
     <message>
         <source>Custom Color...</source>
         <translation>Custom Color...</translation>
+    </message>
+</context>
+<context>
+    <name>QNetworkIssueDialog</name>
+    <message>
+        <source>Trying ...</source>
+        <translation>Trying ...</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>
@@ -254,6 +320,10 @@ Copyright (C) the Quorvex developers.</translation>
     <message>
         <source>Please Wait</source>
         <translation>Please Wait</translation>
+    </message>
+    <message>
+        <source>Loaded %1 of all the %2 messages ...</source>
+        <translation>Loaded %1 of all the %2 messages ...</translation>
     </message>
 </context>
 </TS>

@@ -95,6 +95,18 @@ Copyright (C) the Quorvex developers.</source>
         <source>Cancel</source>
         <translation>取消</translation>
     </message>
+    <message>
+        <source>Base</source>
+        <translation>基准</translation>
+    </message>
+    <message>
+        <source>Code</source>
+        <translation>代码</translation>
+    </message>
+    <message>
+        <source>Rate</source>
+        <translation>汇率</translation>
+    </message>
 </context>
 <context>
     <name>ModifyFontSizeDialog</name>
@@ -182,6 +194,49 @@ Copyright (C) the Quorvex developers.</source>
     </message>
 </context>
 <context>
+    <name>PasswordChangeDialog</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Please input the old password and try again.</source>
+        <translation>请输入旧密码后重试。</translation>
+    </message>
+    <message>
+        <source>Please input the new password and try again.</source>
+        <translation>请输入新密码后重试。</translation>
+    </message>
+    <message>
+        <source>Please input the verified password and try again.</source>
+        <translation>请输入确认密码后重试。</translation>
+    </message>
+    <message>
+        <source>The verified password doesn&apos;t equal to the new password.</source>
+        <translation>确认密码与新密码不一致。</translation>
+    </message>
+    <message>
+        <source>Failed to send message to server, please try it again.</source>
+        <translation>无法向服务器发送消息，请重试。</translation>
+    </message>
+    <message>
+        <source>The server did not answer the password change, please try again.</source>
+        <translation>服务器未响应密码修改请求，请重试。</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>信息</translation>
+    </message>
+    <message>
+        <source>Succeed to change the password.</source>
+        <translation>密码修改成功。</translation>
+    </message>
+    <message>
+        <source>Failed to change the password, please try again.</source>
+        <translation>密码修改失败，请重试。</translation>
+    </message>
+</context>
+<context>
     <name>PriceTicksWidget</name>
     <message>
         <source>Price Ticks</source>
@@ -205,6 +260,17 @@ Copyright (C) the Quorvex developers.</source>
     <message>
         <source>Custom Color...</source>
         <translation>自定义颜色...</translation>
+    </message>
+</context>
+<context>
+    <name>QNetworkIssueDialog</name>
+    <message>
+        <source>Trying ...</source>
+        <translation>正在连接…</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>完成</translation>
     </message>
 </context>
 <context>
@@ -254,6 +320,10 @@ Copyright (C) the Quorvex developers.</source>
     <message>
         <source>Please Wait</source>
         <translation>请稍候</translation>
+    </message>
+    <message>
+        <source>Loaded %1 of all the %2 messages ...</source>
+        <translation>已加载 %1 条，共 %2 条消息 ...</translation>
     </message>
 </context>
 </TS>

@@ -132,9 +132,9 @@ bool SimSession::start(quorvex::sim::SimConfig config, bool waitInitialised) {
     m_client = std::make_unique<SessionClient>();
     m_events->clear();
     TradeClient& c = *m_client;
-    for (EventReceiverList* list : {&c.m_connectedReceivers, &c.m_logonReceivers, &c.m_logoffReceivers,
-                                    &c.m_accountDataFinishReceivers, &c.m_orderReceivers}) {
-        list->add(m_events.get());
+    for (const ReceiverKind kind : {ReceiverKind::Connected, ReceiverKind::Logon, ReceiverKind::Logoff,
+                                    ReceiverKind::AccountDataFinish, ReceiverKind::Order}) {
+        c.receivers(kind).add(m_events.get());
     }
     setShellTradeClient(m_client.get());
 
