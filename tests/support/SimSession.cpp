@@ -29,8 +29,12 @@ quorvex::sim::InstrumentSpec future(std::uint32_t id, double price) {
     instr.exchange = "SIMX";
     instr.exchangeId = 9;
     instr.type = 'F';
-    instr.symbol = "S" + std::to_string(id);
-    instr.code = "C" + std::to_string(id);
+    // Appended piece by piece: GCC 12 misreports "S" + std::to_string(id) under -Wrestrict.
+    const std::string number = std::to_string(id);
+    instr.symbol = "S";
+    instr.symbol += number;
+    instr.code = "C";
+    instr.code += number;
     instr.exchSecurityId = instr.code;
     instr.currency = "USDT";
     instr.decimals = 1;
