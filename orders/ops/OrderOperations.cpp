@@ -22,10 +22,6 @@
 
 namespace {
 
-QString tr(const char* text) {
-    return QCoreApplication::translate("QObject", text);
-}
-
 template <std::size_t N> QString fieldString(const char (&field)[N]) {
     const std::string_view text = fieldText(field);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -91,13 +87,37 @@ bool filedForResend(const TradeClient& client, const Order& order) {
     }
 }
 
-// The order's newest message and its latest execution report; false when the instrument has no book.
-bool latestMessages(const TradeClient& client, std::uint32_t instrumentID, std::uint32_t orderID, Order& last,
-                    Order& report) {
-    return client.withOrderBook(instrumentID, [&](const OrderBook& book) {
+// The latest execution report of an order that may take a request now: the instrument has an order book,
+// the book knows the order and its report, and the order's newest message is no unanswered request (that
+// refusal is the Warning box with pendingText). Each other refusal is logged at priority under prefix.
+bool requestableReport(const TradeClient& client, std::uint32_t instrumentID, std::uint32_t orderID,
+                       int priority, const char* prefix, const char* pendingText, Order& report) {
+    Order last = zeroOrder();
+    const bool hasBook = client.withOrderBook(instrumentID, [&](const OrderBook& book) {
         last = book.lastMessage(orderID);
         report = book.lastExecutionReport(orderID);
     });
+    if (!hasBook) {
+        writeLog(priority, "%s - Can't find the order book for security %d", prefix,
+                 static_cast<int>(instrumentID));
+        return false;
+    }
+    if (last.InstrumentID != instrumentID) {
+        writeLog(priority, "%s - Can't find the latest order for order id - %d", prefix,
+                 static_cast<int>(orderID));
+        return false;
+    }
+    if (isPendingStatus(last.OrdStatus)) {
+        showMessageBox(QMessageBox::Warning, QObject::tr("Warning"), QObject::tr(pendingText),
+                       QMessageBox::Ok);
+        return false;
+    }
+    if (report.InstrumentID != instrumentID) {
+        writeLog(priority, "%s - Can't find the latest execution report order for order id - %d", prefix,
+                 static_cast<int>(orderID));
+        return false;
+    }
+    return true;
 }
 
 void postLocalReject(TradeClient& client, const Order& order) {
@@ -125,12 +145,12 @@ bool closeOrReverse(TradeClient& client, std::uint32_t accountID, std::uint32_t 
     }
     if (confirm) {
         const int answer =
-            reverse ? showMessageBox(QMessageBox::Question, tr("Reverse Position"),
-                                     tr("Do you want to reverse the following position?"),
+            reverse ? showMessageBox(QMessageBox::Question, QObject::tr("Reverse Position"),
+                                     QObject::tr("Do you want to reverse the following position?"),
                                      QMessageBox::Ok | QMessageBox::Cancel,
                                      positionText(*definition, side, static_cast<std::int32_t>(size)))
-                    : showMessageBox(QMessageBox::Question, tr("Close Position"),
-                                     tr("Do you want to close the following position?"),
+                    : showMessageBox(QMessageBox::Question, QObject::tr("Close Position"),
+                                     QObject::tr("Do you want to close the following position?"),
                                      QMessageBox::Ok | QMessageBox::Cancel,
                                      positionText(*definition, side, static_cast<std::int32_t>(size)));
         if (answer != QMessageBox::Ok) {
@@ -143,8 +163,9 @@ bool closeOrReverse(TradeClient& client, std::uint32_t accountID, std::uint32_t 
 }
 
 void showNoPriceBox() {
-    showMessageBox(QMessageBox::Warning, tr("Warning"),
-                   tr("The position can't be adjusted because there is no price found."), QMessageBox::Ok);
+    showMessageBox(QMessageBox::Warning, QObject::tr("Warning"),
+                   QObject::tr("The position can't be adjusted because there is no price found."),
+                   QMessageBox::Ok);
 }
 
 } // namespace
@@ -354,27 +375,12 @@ bool sendNewOrder(TradeClient& client, std::uint32_t instrumentID, std::uint32_t
 }
 
 bool cancelOrder(TradeClient& client, std::uint32_t instrumentID, std::uint32_t orderID) {
-    Order last = zeroOrder();
     Order report = zeroOrder();
-    if (!latestMessages(client, instrumentID, orderID, last, report)) {
-        writeLog(LM_INFO, "Cancel Order - Can't find the order book for security %d",
-                 static_cast<int>(instrumentID));
-        return false;
-    }
-    if (last.InstrumentID != instrumentID) {
-        writeLog(LM_INFO, "Cancel Order - Can't find the latest order for order id - %d",
-                 static_cast<int>(orderID));
-        return false;
-    }
-    if (isPendingStatus(last.OrdStatus)) {
-        showMessageBox(QMessageBox::Warning, tr("Warning"),
-                       tr("the order can't be canceled because it's pending for the previous request."),
-                       QMessageBox::Ok);
-        return false;
-    }
-    if (report.InstrumentID != instrumentID) {
-        writeLog(LM_INFO, "Cancel Order - Can't find the latest execution report order for order id - %d",
-                 static_cast<int>(orderID));
+    if (!requestableReport(client, instrumentID, orderID, LM_INFO, "Cancel Order",
+                           QT_TRANSLATE_NOOP("QObject",
+                                             "the order can't be canceled because it's pending for the "
+                                             "previous request."),
+                           report)) {
         return false;
     }
     return sendCancelOrder(client, report, report.ClOrdID);
@@ -388,27 +394,12 @@ bool amendOrder(TradeClient& client, std::uint32_t instrumentID, std::uint32_t o
                  static_cast<int>(instrumentID));
         return false;
     }
-    Order last = zeroOrder();
     Order report = zeroOrder();
-    if (!latestMessages(client, instrumentID, orderID, last, report)) {
-        writeLog(LM_ERROR, "Amend Order - Can't find the order book for security %d",
-                 static_cast<int>(instrumentID));
-        return false;
-    }
-    if (last.InstrumentID != instrumentID) {
-        writeLog(LM_ERROR, "Amend Order - Can't find the latest order for order id - %d",
-                 static_cast<int>(orderID));
-        return false;
-    }
-    if (isPendingStatus(last.OrdStatus)) {
-        showMessageBox(QMessageBox::Warning, tr("Warning"),
-                       tr("the order can't be amended because it's pending for the previous request."),
-                       QMessageBox::Ok);
-        return false;
-    }
-    if (report.InstrumentID != instrumentID) {
-        writeLog(LM_ERROR, "Amend Order - Can't find the latest execution report order for order id - %d",
-                 static_cast<int>(orderID));
+    if (!requestableReport(client, instrumentID, orderID, LM_ERROR, "Amend Order",
+                           QT_TRANSLATE_NOOP("QObject",
+                                             "the order can't be amended because it's pending for the "
+                                             "previous request."),
+                           report)) {
         return false;
     }
     const double newPrice = roundOrderPrice(*definition, price.value_or(report.Price));
@@ -481,7 +472,7 @@ bool adjustPosition(TradeClient& client, const SecurityDefinition& definition, s
 QString positionText(const SecurityDefinition& definition, char side, std::int32_t quantity) {
     const QString contract =
         contractDisplayName(fieldString(definition.Symbol), fieldString(definition.InstrumentCode));
-    const QString kind = side == '1' ? tr("Long Position") : tr("Short Position");
+    const QString kind = side == '1' ? QObject::tr("Long Position") : QObject::tr("Short Position");
     return contract + QStringLiteral(" - ") + kind + QStringLiteral(":") +
            QString::number(std::llabs(static_cast<long long>(quantity)));
 }

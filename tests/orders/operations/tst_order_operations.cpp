@@ -67,6 +67,11 @@ private:
     std::vector<Order> requests(std::size_t n);
     // The OrderID of the order whose new order request had this ClOrdID, once acknowledged.
     std::uint32_t acknowledged(std::uint32_t instrument, std::uint32_t clOrdID);
+    // Places a buy or sell limit away from the market and returns its OrderID once it is acknowledged.
+    std::uint32_t restingOrder(char side, double price, std::int32_t quantity,
+                               std::uint32_t* clOrdID = nullptr);
+    // Waits for the order's latest execution report to have this ExecType.
+    bool latestReportIs(std::uint32_t orderID, char execType);
     // Waits for the logical position to reach quantity.
     bool positionIs(std::uint32_t instrument, std::int32_t quantity);
     // Sends a market order and waits until it filled.
@@ -113,6 +118,29 @@ std::uint32_t TestOrderOperations::acknowledged(std::uint32_t instrument, std::u
         return orderID != 0;
     });
     return orderID;
+}
+
+std::uint32_t TestOrderOperations::restingOrder(char side, double price, std::int32_t quantity,
+                                                std::uint32_t* clOrdID) {
+    std::set<std::uint32_t> ids;
+    if (!sendNewOrder(client(), kNative, kAccount, '2', '0', '0', '0', side, price, 0, quantity, false, 0,
+                      false, nullptr, &ids)) {
+        return 0;
+    }
+    if (clOrdID != nullptr) {
+        *clOrdID = *ids.begin();
+    }
+    return acknowledged(kNative, *ids.begin());
+}
+
+bool TestOrderOperations::latestReportIs(std::uint32_t orderID, char execType) {
+    return waitUntil([&] {
+        bool matches = false;
+        client().withOrderBook(kNative, [&](const OrderBook& book) {
+            matches = book.lastExecutionReport(orderID).ExecType == execType;
+        });
+        return matches;
+    });
 }
 
 bool TestOrderOperations::positionIs(std::uint32_t instrument, std::int32_t quantity) {
@@ -188,11 +216,8 @@ void TestOrderOperations::syntheticStopMasksOnTheWire() {
 }
 
 void TestOrderOperations::amendAndCancelOnTheWire() {
-    std::set<std::uint32_t> ids;
-    QVERIFY(sendNewOrder(client(), kNative, kAccount, '2', '0', '0', '0', '1', 2000.0, 0, 10, false, 0, false,
-                         nullptr, &ids));
-    const std::uint32_t clOrdID = *ids.begin();
-    const std::uint32_t orderID = acknowledged(kNative, clOrdID);
+    std::uint32_t clOrdID = 0;
+    const std::uint32_t orderID = restingOrder('1', 2000.0, 10, &clOrdID);
     QVERIFY(orderID != 0);
     sim().clearOrderRequests();
 
@@ -211,13 +236,7 @@ void TestOrderOperations::amendAndCancelOnTheWire() {
     QCOMPARE(amend.TimeInForce, '0');
     QCOMPARE(amend.AccountID, kAccount);
     QCOMPARE(amend.InstrumentID, kNative);
-    QVERIFY(waitUntil([&] {
-        bool replaced = false;
-        client().withOrderBook(kNative, [&](const OrderBook& book) {
-            replaced = book.lastExecutionReport(orderID).ExecType == ExecType::Replaced;
-        });
-        return replaced;
-    }));
+    QVERIFY(latestReportIs(orderID, ExecType::Replaced));
 
     sim().clearOrderRequests();
     QVERIFY(cancelOrder(client(), kNative, orderID));
@@ -230,20 +249,11 @@ void TestOrderOperations::amendAndCancelOnTheWire() {
     QCOMPARE(cancel.Side, '1');
     QCOMPARE(cancel.AccountID, kAccount);
     QCOMPARE(cancel.Price, 2000.6);
-    QVERIFY(waitUntil([&] {
-        bool canceled = false;
-        client().withOrderBook(kNative, [&](const OrderBook& book) {
-            canceled = book.lastExecutionReport(orderID).OrdStatus == OrdStatus::Canceled;
-        });
-        return canceled;
-    }));
+    QVERIFY(latestReportIs(orderID, ExecType::Canceled));
 }
 
 void TestOrderOperations::pendingOrderIsRefused() {
-    std::set<std::uint32_t> ids;
-    QVERIFY(sendNewOrder(client(), kNative, kAccount, '2', '0', '0', '0', '2', 4000.0, 0, 1, false, 0, false,
-                         nullptr, &ids));
-    const std::uint32_t orderID = acknowledged(kNative, *ids.begin());
+    const std::uint32_t orderID = restingOrder('2', 4000.0, 1);
     QVERIFY(orderID != 0);
     sim().clearOrderRequests();
     MessageBoxRecorder boxes;
@@ -258,13 +268,7 @@ void TestOrderOperations::pendingOrderIsRefused() {
              QStringLiteral("the order can't be canceled because it's pending for the previous request."));
     QCOMPARE(boxes.boxes[1].text,
              QStringLiteral("the order can't be amended because it's pending for the previous request."));
-    QVERIFY(waitUntil([&] {
-        bool canceled = false;
-        client().withOrderBook(kNative, [&](const OrderBook& book) {
-            canceled = book.lastExecutionReport(orderID).OrdStatus == OrdStatus::Canceled;
-        });
-        return canceled;
-    }));
+    QVERIFY(latestReportIs(orderID, ExecType::Canceled));
     // Only the first cancel reached the server.
     const auto received = sim().orderRequests();
     QCOMPARE(received.size(), std::size_t(1));
@@ -347,17 +351,15 @@ void TestOrderOperations::limitAdjustAtTheBestPrice() {
 }
 
 void TestOrderOperations::offlineNothingLeaves() {
-    std::set<std::uint32_t> ids;
-    QVERIFY(sendNewOrder(client(), kNative, kAccount, '2', '0', '0', '0', '1', 2000.0, 0, 1, false, 0, false,
-                         nullptr, &ids));
-    const std::uint32_t orderID = acknowledged(kNative, *ids.begin());
+    const std::uint32_t orderID = restingOrder('1', 2000.0, 1);
     QVERIFY(orderID != 0);
     client().disconnect();
     QVERIFY(waitUntil([&] { return !client().isOnline(); }));
     MessageBoxRecorder boxes;
+    std::set<std::uint32_t> ids;
     QVERIFY(!sendNewOrder(client(), kNative, kAccount, '2', '0', '0', '0', '1', 2000.0, 0, 1, false, 0, false,
                           nullptr, &ids));
-    QCOMPARE(ids.size(), std::size_t(1));
+    QVERIFY(ids.empty());
     QVERIFY(!cancelOrder(client(), kNative, orderID));
     QVERIFY(!amendOrder(client(), kNative, orderID, 2000.2, 1));
     // Nothing was filed either: no request waits to leave once the connection is back.
