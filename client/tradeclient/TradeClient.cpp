@@ -110,7 +110,14 @@ TradeClient::~TradeClient() {
 }
 
 void TradeClient::close() {
-    // The connection goes first: once its event thread has ended no handler can ask for the timer or
+    // A running recovery is waited for first (its connect ends by its own time-out), so it cannot open a
+    // connection after the one below was closed; none starts once m_closed is set.
+    {
+        std::lock_guard<std::mutex> lock(m_recoveryMutex);
+        m_closed = true;
+    }
+    joinRecovery();
+    // The connection goes next: once its event thread has ended no handler can ask for the timer or
     // queue a record while the rest is taken down.
     disconnect();
     stopResendTimer();
@@ -374,15 +381,12 @@ bool TradeClient::connect(const std::string& host, unsigned port) {
         return false;
     }
     try {
-        if (!m_connection) {
-            m_connection = std::make_unique<asynch_tcp_client>();
-            m_connection->connected_signal.connect([this] { onConnected(); });
-            m_connection->disconnected_signal.connect([this] { onDisconnected(); });
-            m_connection->received_signal.connect(
-                [this](const char* body, unsigned length) { onReceived(body, length); });
+        ensureConnection();
+        {
+            std::lock_guard<std::mutex> lock(m_credentialMutex);
+            m_host = host;
+            m_port = port;
         }
-        m_host = host;
-        m_port = port;
         const int result = m_connection->connect(host, port);
         return result == 0;
     } catch (const std::exception& e) {
@@ -391,6 +395,16 @@ bool TradeClient::connect(const std::string& host, unsigned port) {
         writeLog(LM_ERROR, "Trade Client - unknown exception");
     }
     return false;
+}
+
+void TradeClient::ensureConnection() {
+    if (!m_connection) {
+        m_connection = std::make_unique<asynch_tcp_client>();
+        m_connection->connected_signal.connect([this] { onConnected(); });
+        m_connection->disconnected_signal.connect([this] { onDisconnected(); });
+        m_connection->received_signal.connect(
+            [this](const char* body, unsigned length) { onReceived(body, length); });
+    }
 }
 
 bool TradeClient::sendData(const char* data, unsigned length) {
@@ -424,20 +438,57 @@ void TradeClient::disconnect() {
 }
 
 bool TradeClient::recoverConnection() {
+    std::string host;
+    unsigned port = 0;
+    std::string user;
+    {
+        std::lock_guard<std::mutex> lock(m_credentialMutex);
+        host = m_host;
+        port = m_port;
+        user = m_userName;
+    }
     writeLog(LM_INFO, "Trade Client - Recover Connection - IP: %s, Port: %d, User: %s, Password: %s",
-             m_host.c_str(), static_cast<int>(m_port), userName().c_str(), "*****");
+             host.c_str(), static_cast<int>(port), user.c_str(), "*****");
     if (isOnline()) {
         return true;
     }
+    std::lock_guard<std::mutex> lock(m_recoveryMutex);
+    if (m_closed) {
+        return false;
+    }
+    if (m_recovering.load()) {
+        return true; // the running attempt reports for this call too
+    }
+    if (m_recoveryThread.joinable()) {
+        m_recoveryThread.join(); // an earlier attempt that has finished
+    }
+    // The connection object is made here, on the caller's thread, so the attempt's thread only uses it.
+    ensureConnection();
+    m_recovering = true;
+    m_recoveryThread = std::thread([this, host, port] { runRecovery(host, port); });
+    return true;
+}
+
+void TradeClient::runRecovery(const std::string& host, unsigned port) {
     disconnect();
     m_reconnecting = true;
     writeLog(LM_INFO, "Trade Client - Try to recover the network connection ...");
-    if (connect(m_host, m_port)) {
-        return true;
+    if (!connect(host, port)) {
+        writeLog(LM_INFO, "Trade Client - Failed to recover the network connection");
+        postNetworkIssue(0);
     }
-    writeLog(LM_INFO, "Trade Client - Failed to recover the network connection");
-    postNetworkIssue(0);
-    return false;
+    m_recovering = false;
+}
+
+void TradeClient::joinRecovery() {
+    std::thread thread;
+    {
+        std::lock_guard<std::mutex> lock(m_recoveryMutex);
+        thread.swap(m_recoveryThread);
+    }
+    if (thread.joinable()) {
+        thread.join();
+    }
 }
 
 void TradeClient::postNetworkIssue(int reason) {

@@ -35,6 +35,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 class asynch_tcp_client;
@@ -135,7 +136,14 @@ public:
     // ---- connection (main thread) --------------------------------------------------------------------
     bool connect(const std::string& host, unsigned port);
     void disconnect();
+    // Starts one attempt to reconnect to the server of the last connect and log on again, and returns at
+    // once: true when an attempt was started or is already running, or the client is online; false after
+    // close(). The attempt runs on a thread of its own (the connect may block for its time-out) and reports
+    // only through the events: ConnectedEvent, LogonEvent and NetworkOKEvent when it succeeds,
+    // NetworkIssueEvent with reason 0 when it fails.
     bool recoverConnection();
+    // An attempt started by recoverConnection is still connecting.
+    bool isRecovering() const { return m_recovering.load(); }
 
     // ---- logon and password --------------------------------------------------------------------------
     bool logon(const std::string& user, const std::string& password);
@@ -297,6 +305,9 @@ private:
 
     EventReceiverList& receiverList(ReceiverKind kind) { return m_receivers[static_cast<std::size_t>(kind)]; }
     void writeEncodeFailure(unsigned char msgType);
+    void ensureConnection();
+    void runRecovery(const std::string& host, unsigned port);
+    void joinRecovery();
     void postNetworkIssue(int reason);
     void startResendTimer();
     void stopResendTimer();
@@ -357,12 +368,18 @@ private:
     int m_pendingOrderTimeout = 10;
     unsigned m_definitionTimeout = 30;
     std::uint64_t m_definitionDeadline = 0;
+    mutable std::mutex m_credentialMutex; // host, port, user name and passwords: written on two threads
     std::string m_host;
     unsigned m_port = 0;
-    mutable std::mutex m_credentialMutex; // user name and passwords: written on two threads
     std::string m_userName;
     std::string m_password;
     std::string m_passwordDigest;
     std::string m_newPassword;
-    std::unique_ptr<asynch_tcp_client> m_connection;
+    std::unique_ptr<asynch_tcp_client> m_connection; // made once, on the main thread, before any use
+
+    // The recovery attempt's thread; m_recoveryMutex guards the thread object and m_closed.
+    std::mutex m_recoveryMutex;
+    std::thread m_recoveryThread;
+    std::atomic<bool> m_recovering{false};
+    bool m_closed = false;
 };

@@ -189,6 +189,7 @@ private slots:
     void resendAfterTimeout();
     void subscriptionsAndLiveBar();
     void recoveryAfterDrop();
+    void recoveryRunsOffTheCallersThread();
     void persistedAndReloaded();
 
 private:
@@ -573,6 +574,58 @@ void TestTradeClientScenarios::recoveryAfterDrop() {
     QVERIFY(waitUntil([&] { return client.pendingNewOrders().size() == 0; }, 20000));
     QVERIFY(client.orderBook(101).has_value());
     QCOMPARE(r.count<LogonEvent>(), 1);
+}
+
+void TestTradeClientScenarios::recoveryRunsOffTheCallersThread() {
+    auto sim = startSim(simConfig());
+    QVERIFY(sim);
+    const quint16 port = sim->port();
+    LiveClient client;
+    EventRecorder r;
+    listenToAll(client, r);
+    QVERIFY(startSession(client, r, port));
+
+    // The server is gone: the call returns at once, the failed attempt is told by its event.
+    sim->stop();
+    QVERIFY(waitUntil([&] { return r.count<NetworkIssueEvent>() > 0; }));
+    r.clear();
+    QVERIFY(client.recoverConnection());
+    QVERIFY(waitUntil([&] { return r.count<NetworkIssueEvent>() > 0 && !client.isRecovering(); }));
+    QCOMPARE(r.count<NetworkIssueEvent>(), 1);
+    QCOMPARE(r.of<NetworkIssueEvent>()[0]->getReason(), 0);
+    QCOMPARE(r.count<ConnectedEvent>(), 0);
+    QVERIFY(!client.isConnected());
+
+    // The server is back on its port: one attempt, however often it is asked for while it runs.
+    sim = std::make_unique<Simulator>(simConfig());
+    QString error;
+    QVERIFY2(sim->start(QHostAddress(QHostAddress::LocalHost), port, &error), qPrintable(error));
+    r.clear();
+    QVERIFY(client.recoverConnection());
+    QVERIFY(client.recoverConnection());
+    QVERIFY(waitUntil([&] { return r.count<NetworkOKEvent>() > 0; }));
+    QVERIFY(!client.isRecovering());
+    QVERIFY(client.isOnline());
+    QCOMPARE(r.count<ConnectedEvent>(), 1);
+    QCOMPARE(r.count<LogonEvent>(), 1);
+    QCOMPARE(r.count<NetworkIssueEvent>(), 0);
+    QCOMPARE(sim->sessions().size(), std::size_t(1));
+    // Online: nothing to recover, nothing started.
+    QVERIFY(client.recoverConnection());
+    QVERIFY(!client.isRecovering());
+
+    // Closed while an attempt runs: close waits for it and leaves no connection behind.
+    const int session = sim->sessions().at(0).id;
+    QVERIFY(sim->dropConnection(session));
+    QVERIFY(waitUntil([&] { return !client.isOnline(); }));
+    QVERIFY(client.recoverConnection());
+    client.close();
+    QVERIFY(!client.isRecovering());
+    QVERIFY(!client.isConnected());
+    QVERIFY(!client.recoverConnection());
+    for (const auto& info : sim->sessions()) {
+        QVERIFY(sim->waitForClose(info.id));
+    }
 }
 
 void TestTradeClientScenarios::persistedAndReloaded() {
