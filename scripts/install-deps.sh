@@ -22,6 +22,8 @@ PACKAGES=(
   # fonts for headless rendering, CJK glyphs included
   fonts-wqy-microhei fontconfig
   # screenshots taken offscreen are written as PNG by Qt itself; nothing more is needed for them
+  # the end-to-end run of the real program: a virtual X display and input sent to its windows
+  xvfb xdotool
 )
 
 missing=()

@@ -8,7 +8,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 lupdate="$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)"
 ts=data/translations
-own_folders=(orders/views quotes/ladder chart/widgets)
+own_folders=(orders/views quotes/ladder chart/widgets shell/main)
 
 run_lupdate() { # <name of the file pair> <sources...>
   local name=$1

@@ -104,6 +104,10 @@ TradeClient* TradeClient::instance() {
     return ACE_Singleton<TradeClient, ACE_Thread_Mutex>::instance();
 }
 
+void TradeClient::closeInstance() {
+    ACE_Singleton<TradeClient, ACE_Thread_Mutex>::close();
+}
+
 TradeClient::TradeClient() : m_caches(*this), m_timer(std::make_unique<ResendTimer>(*this)) {
     zeroRecord(m_defaultAccount);
     zeroRecord(m_baseCurrency);

@@ -75,6 +75,9 @@ class TradeClient : public TradeCaches, private PositionBookHost {
 public:
     // The one trade client of the process.
     static TradeClient* instance();
+    // Deletes the one trade client now (the program's shutdown, on the main thread, while the log is still
+    // open), so the framework's exit-time clean-up finds nothing left; instance() would make a new one.
+    static void closeInstance();
 
     TradeClient();
     ~TradeClient() override;

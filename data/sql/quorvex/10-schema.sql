@@ -36,7 +36,9 @@ create index fonts_by_language on fonts (LanguageID, WidgetName);
 
 -- Templates of the per-user settings file; a new user's file is a copy of the one with the highest ID.
 -- Every reader of the file passes its own default, so the template only holds what has no sensible
--- default: the exchanges whose orders carry the open/close and hedge flags.
+-- default: the exchanges whose orders carry the open/close and hedge flags, and the trading server (the
+-- simulator's address and port, so a new user of a fresh installation reaches the simulator that ./run.sh
+-- starts).
 create table templates (
     ID integer primary key,
     IniTemplate text not null
@@ -47,4 +49,8 @@ ChineseExchangeCount=3
 ChineseExchange_1=CFFEX
 ChineseExchange_2=SHFE
 ChineseExchange_3=CZCE
+
+[Server]
+IPAddress=127.0.0.1
+PortNumber=7200
 ');
