@@ -1,0 +1,107 @@
+#include "quotes/core/HotQuoteCells.h"
+
+#include "app/core/NumberHelpers.h"
+#include "app/core/Vocabulary.h"
+#include "quotes/core/HotQuoteColumns.h"
+
+#include <cmath>
+
+QString hotQuotePriceText(signed char decimalPlace, float price) {
+    const QByteArray format = decimalFormat(decimalPlace).toLatin1();
+    return valueTextOrDefault(formatFloat(format.constData(), price), QString());
+}
+
+QString hotQuoteQuantityText(std::int32_t quantity) {
+    return valueTextOrDefault(QString::number(quantity), QString());
+}
+
+std::optional<HotQuoteChange> hotQuoteChange(float lastPx, float ydsp) {
+    const QString last = valueTextOrDefault(QString::number(lastPx, 'g', 6), QString());
+    const QString settlement = valueTextOrDefault(QString::number(ydsp, 'g', 6), QString());
+    if (last.isEmpty() || settlement.isEmpty()) {
+        return std::nullopt;
+    }
+    const double percent = std::fabs(double(lastPx) - double(ydsp)) * 100.0 / std::fabs(double(ydsp));
+    HotQuoteChange change;
+    change.up = lastPx > ydsp;
+    change.text = QString::number(percent, 'f', 2) + (change.up ? QStringLiteral("% ↑") : QStringLiteral("% ↓"));
+    return change;
+}
+
+HotQuoteTexts hotQuoteTexts(const SecurityDefinition& definition, const MarketDataRecord& record) {
+    const signed char decimals = definition.DecimalPlace;
+    HotQuoteTexts texts;
+    std::int32_t bidTotal = 0;
+    std::int32_t askTotal = 0;
+    for (int level = 1; level <= kHotQuoteDepthLevels; ++level) {
+        HotQuoteLevelTexts& row = texts.levels[static_cast<std::size_t>(level - 1)];
+        const std::int32_t bidVolume = record.getDepthVolume('1', level);
+        row.bidVol = hotQuoteQuantityText(bidVolume);
+        if (!row.bidVol.isEmpty()) {
+            bidTotal += bidVolume;
+            row.bidTotal = hotQuoteQuantityText(bidTotal);
+            row.bidPx = hotQuotePriceText(decimals, record.getDepthPrice('1', level));
+        }
+        const std::int32_t askVolume = record.getDepthVolume('2', level);
+        row.askVol = hotQuoteQuantityText(askVolume);
+        if (!row.askVol.isEmpty()) {
+            askTotal += askVolume;
+            row.askTotal = hotQuoteQuantityText(askTotal);
+            row.askPx = hotQuotePriceText(decimals, record.getDepthPrice('2', level));
+        }
+    }
+    texts.opening = hotQuotePriceText(decimals, record.getPrice(0));
+    texts.high = hotQuotePriceText(decimals, record.getPrice(1));
+    texts.low = hotQuotePriceText(decimals, record.getPrice(2));
+    texts.refPx = hotQuotePriceText(decimals, record.getPrice(3));
+    texts.ydsp = hotQuotePriceText(decimals, record.getPrice(4));
+    texts.lastPx = hotQuotePriceText(decimals, record.getPrice(5));
+    texts.closing = hotQuotePriceText(decimals, record.getPrice(6));
+    texts.lastVol = hotQuoteQuantityText(record.getQuantity(2));
+    texts.totalVol = QString::number(record.getQuantity(3));
+    texts.status = tradingSessionText(record.Status);
+    texts.statusCode = QString::number(static_cast<int>(static_cast<unsigned char>(record.Status)));
+    texts.change = hotQuoteChange(record.getPrice(5), record.getPrice(4));
+    return texts;
+}
+
+int hotQuotePriceMove(const QString& previousText, const QString& newText) {
+    const double previous = previousText.toDouble();
+    const double now = newText.toDouble();
+    if (now > previous) {
+        return 1;
+    }
+    if (now < previous) {
+        return 2;
+    }
+    return 0;
+}
+
+std::optional<HotQuoteTrade> hotQuoteTrade(const SecurityDefinition& definition, const HotQuoteClick& click) {
+    using namespace HotQuoteColumn;
+    if (!isBidAskColumn(click.column)) {
+        return std::nullopt;
+    }
+    HotQuoteTrade trade;
+    trade.isBuy = (click.column & (AskPx | AskVol | AskTotal)) != 0;
+    const bool priceColumn = click.column == BidPx || click.column == AskPx;
+    trade.orderTypeBit = defaultOrderTypeBit(!priceColumn, definition.OrdTypeMask);
+
+    double price = click.priceText.isEmpty() ? click.fallbackPrice : click.priceText.toDouble();
+    price = roundToDecimals(definition.DecimalPlace, roundToTick(price, definition.TickSize));
+    trade.price = price;
+
+    int quantity = click.defaultLots;
+    if (click.column == BidVol || click.column == AskVol) {
+        if (click.cumulativeDepthVolume) {
+            quantity = 0;
+            for (const QString& text : click.columnTexts) {
+                quantity += text.toInt();
+            }
+        }
+    } else if (click.column == BidTotal || click.column == AskTotal) {
+        quantity = click.columnTexts.empty() ? 0 : click.columnTexts.back().toInt();
+    }
+    trade.quantity = quantity > 0 ? quantity : click.defaultLots;
+    return trade;
+}
