@@ -15,6 +15,8 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev sqlite3
   # clang and its runtime for the libFuzzer targets
   clang libclang-rt-14-dev
+  # the SVG pictures of data/images are rendered to PNG at build time
+  librsvg2-bin
   # fonts for headless rendering, CJK glyphs included
   fonts-wqy-microhei fontconfig
   # screenshots taken offscreen are written as PNG by Qt itself; nothing more is needed for them

@@ -38,7 +38,8 @@ using MessageBoxAnswerer = std::function<int(QMessageBox& box)>;
 
 // While an answerer is set, showMessageBox hands it every box instead of
 // running the box modally. Headless tests use it; an empty function restores
-// the modal box.
+// the modal box. The seams for dialog runs, file and colour dialogs are in
+// ModalSeams.h.
 void setMessageBoxAnswerer(MessageBoxAnswerer answerer);
 
 // Main window and tabs
