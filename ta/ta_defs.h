@@ -63,6 +63,48 @@ typedef enum {
     TA_MAType_T3 = 8
 } TA_MAType;
 
+/* What a candle setting measures on each bar: the real body (the distance between open and close), the
+ * whole range from high to low, or the two shadows together (averaged as half their sum). */
+#ifdef __cplusplus
+typedef enum : int {
+#else
+typedef enum {
+#endif
+    TA_RangeType_RealBody,
+    TA_RangeType_HighLow,
+    TA_RangeType_Shadows
+} TA_RangeType;
+
+/* The candle settings the pattern functions compare against. Like TA_MAType, int-based in C++ so that an
+ * out-of-range value from a caller is refused instead of being undefined. */
+#ifdef __cplusplus
+typedef enum : int {
+#else
+typedef enum {
+#endif
+    TA_BodyLong,
+    TA_BodyVeryLong,
+    TA_BodyShort,
+    TA_BodyDoji,
+    TA_ShadowLong,
+    TA_ShadowVeryLong,
+    TA_ShadowShort,
+    TA_ShadowVeryShort,
+    TA_Near,
+    TA_Far,
+    TA_Equal,
+    TA_AllCandleSettings
+} TA_CandleSettingType;
+
+/* A part of a candle is compared with factor times the average of rangeType over the avgPeriod bars
+ * before it; with avgPeriod 0 the candle's own rangeType is the measure. */
+typedef struct TA_CandleSetting {
+    TA_CandleSettingType settingType;
+    TA_RangeType rangeType;
+    int avgPeriod;
+    double factor;
+} TA_CandleSetting;
+
 #ifdef __cplusplus
 }
 #endif

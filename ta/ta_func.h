@@ -438,6 +438,380 @@ TA_RetCode TA_WMA(int startIdx, int endIdx, const double inReal[], int optInTime
                   int* outNBElement, double outReal[]);
 int TA_WMA_Lookback(int optInTimePeriod);
 
+/* Pattern Recognition
+ *
+ * Each candlestick pattern gives one integer per bar: 100 where the bullish form of the pattern ends at the
+ * bar, -100 where the bearish form does, 0 elsewhere; engulfing and harami give 80 or -80 where a body
+ * only touches the edge it should pass, and hikkake gives 200 or -200 on the bar that confirms it. What
+ * counts as long, short, near and so on is taken from the candle settings (TA_SetCandleSettings), and so
+ * are the lookbacks: a pattern needs the averaging period of each setting it uses before its first bar. */
+
+/* CDL2CROWS: Two Crows */
+TA_RetCode TA_CDL2CROWS(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                        const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                        int outInteger[]);
+int TA_CDL2CROWS_Lookback(void);
+
+/* CDL3BLACKCROWS: Three Black Crows */
+TA_RetCode TA_CDL3BLACKCROWS(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                             const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                             int outInteger[]);
+int TA_CDL3BLACKCROWS_Lookback(void);
+
+/* CDL3INSIDE: Three Inside Up/Down */
+TA_RetCode TA_CDL3INSIDE(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                         const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                         int outInteger[]);
+int TA_CDL3INSIDE_Lookback(void);
+
+/* CDL3LINESTRIKE: Three-Line Strike */
+TA_RetCode TA_CDL3LINESTRIKE(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                             const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                             int outInteger[]);
+int TA_CDL3LINESTRIKE_Lookback(void);
+
+/* CDL3OUTSIDE: Three Outside Up/Down */
+TA_RetCode TA_CDL3OUTSIDE(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                          const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                          int outInteger[]);
+int TA_CDL3OUTSIDE_Lookback(void);
+
+/* CDL3STARSINSOUTH: Three Stars In The South */
+TA_RetCode TA_CDL3STARSINSOUTH(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                               const double inLow[], const double inClose[], int* outBegIdx,
+                               int* outNBElement, int outInteger[]);
+int TA_CDL3STARSINSOUTH_Lookback(void);
+
+/* CDL3WHITESOLDIERS: Three Advancing White Soldiers */
+TA_RetCode TA_CDL3WHITESOLDIERS(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                const double inLow[], const double inClose[], int* outBegIdx,
+                                int* outNBElement, int outInteger[]);
+int TA_CDL3WHITESOLDIERS_Lookback(void);
+
+/* CDLABANDONEDBABY: Abandoned Baby */
+TA_RetCode TA_CDLABANDONEDBABY(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                               const double inLow[], const double inClose[], double optInPenetration,
+                               int* outBegIdx, int* outNBElement, int outInteger[]);
+int TA_CDLABANDONEDBABY_Lookback(double optInPenetration);
+
+/* CDLADVANCEBLOCK: Advance Block */
+TA_RetCode TA_CDLADVANCEBLOCK(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                              const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                              int outInteger[]);
+int TA_CDLADVANCEBLOCK_Lookback(void);
+
+/* CDLBELTHOLD: Belt-hold */
+TA_RetCode TA_CDLBELTHOLD(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                          const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                          int outInteger[]);
+int TA_CDLBELTHOLD_Lookback(void);
+
+/* CDLBREAKAWAY: Breakaway */
+TA_RetCode TA_CDLBREAKAWAY(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                           const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                           int outInteger[]);
+int TA_CDLBREAKAWAY_Lookback(void);
+
+/* CDLCLOSINGMARUBOZU: Closing Marubozu */
+TA_RetCode TA_CDLCLOSINGMARUBOZU(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                 const double inLow[], const double inClose[], int* outBegIdx,
+                                 int* outNBElement, int outInteger[]);
+int TA_CDLCLOSINGMARUBOZU_Lookback(void);
+
+/* CDLCONCEALBABYSWALL: Concealing Baby Swallow */
+TA_RetCode TA_CDLCONCEALBABYSWALL(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                  const double inLow[], const double inClose[], int* outBegIdx,
+                                  int* outNBElement, int outInteger[]);
+int TA_CDLCONCEALBABYSWALL_Lookback(void);
+
+/* CDLCOUNTERATTACK: Counterattack */
+TA_RetCode TA_CDLCOUNTERATTACK(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                               const double inLow[], const double inClose[], int* outBegIdx,
+                               int* outNBElement, int outInteger[]);
+int TA_CDLCOUNTERATTACK_Lookback(void);
+
+/* CDLDARKCLOUDCOVER: Dark Cloud Cover */
+TA_RetCode TA_CDLDARKCLOUDCOVER(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                const double inLow[], const double inClose[], double optInPenetration,
+                                int* outBegIdx, int* outNBElement, int outInteger[]);
+int TA_CDLDARKCLOUDCOVER_Lookback(double optInPenetration);
+
+/* CDLDOJI: Doji */
+TA_RetCode TA_CDLDOJI(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                      const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                      int outInteger[]);
+int TA_CDLDOJI_Lookback(void);
+
+/* CDLDOJISTAR: Doji Star */
+TA_RetCode TA_CDLDOJISTAR(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                          const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                          int outInteger[]);
+int TA_CDLDOJISTAR_Lookback(void);
+
+/* CDLDRAGONFLYDOJI: Dragonfly Doji */
+TA_RetCode TA_CDLDRAGONFLYDOJI(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                               const double inLow[], const double inClose[], int* outBegIdx,
+                               int* outNBElement, int outInteger[]);
+int TA_CDLDRAGONFLYDOJI_Lookback(void);
+
+/* CDLENGULFING: Engulfing Pattern */
+TA_RetCode TA_CDLENGULFING(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                           const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                           int outInteger[]);
+int TA_CDLENGULFING_Lookback(void);
+
+/* CDLEVENINGDOJISTAR: Evening Doji Star */
+TA_RetCode TA_CDLEVENINGDOJISTAR(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                 const double inLow[], const double inClose[], double optInPenetration,
+                                 int* outBegIdx, int* outNBElement, int outInteger[]);
+int TA_CDLEVENINGDOJISTAR_Lookback(double optInPenetration);
+
+/* CDLEVENINGSTAR: Evening Star */
+TA_RetCode TA_CDLEVENINGSTAR(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                             const double inLow[], const double inClose[], double optInPenetration,
+                             int* outBegIdx, int* outNBElement, int outInteger[]);
+int TA_CDLEVENINGSTAR_Lookback(double optInPenetration);
+
+/* CDLGAPSIDESIDEWHITE: Up/Down-gap side-by-side white lines */
+TA_RetCode TA_CDLGAPSIDESIDEWHITE(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                  const double inLow[], const double inClose[], int* outBegIdx,
+                                  int* outNBElement, int outInteger[]);
+int TA_CDLGAPSIDESIDEWHITE_Lookback(void);
+
+/* CDLGRAVESTONEDOJI: Gravestone Doji */
+TA_RetCode TA_CDLGRAVESTONEDOJI(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                const double inLow[], const double inClose[], int* outBegIdx,
+                                int* outNBElement, int outInteger[]);
+int TA_CDLGRAVESTONEDOJI_Lookback(void);
+
+/* CDLHAMMER: Hammer */
+TA_RetCode TA_CDLHAMMER(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                        const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                        int outInteger[]);
+int TA_CDLHAMMER_Lookback(void);
+
+/* CDLHANGINGMAN: Hanging Man */
+TA_RetCode TA_CDLHANGINGMAN(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                            const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                            int outInteger[]);
+int TA_CDLHANGINGMAN_Lookback(void);
+
+/* CDLHARAMI: Harami Pattern */
+TA_RetCode TA_CDLHARAMI(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                        const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                        int outInteger[]);
+int TA_CDLHARAMI_Lookback(void);
+
+/* CDLHARAMICROSS: Harami Cross Pattern */
+TA_RetCode TA_CDLHARAMICROSS(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                             const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                             int outInteger[]);
+int TA_CDLHARAMICROSS_Lookback(void);
+
+/* CDLHIGHWAVE: High-Wave Candle */
+TA_RetCode TA_CDLHIGHWAVE(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                          const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                          int outInteger[]);
+int TA_CDLHIGHWAVE_Lookback(void);
+
+/* CDLHIKKAKE: Hikkake Pattern */
+TA_RetCode TA_CDLHIKKAKE(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                         const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                         int outInteger[]);
+int TA_CDLHIKKAKE_Lookback(void);
+
+/* CDLHIKKAKEMOD: Modified Hikkake Pattern */
+TA_RetCode TA_CDLHIKKAKEMOD(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                            const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                            int outInteger[]);
+int TA_CDLHIKKAKEMOD_Lookback(void);
+
+/* CDLHOMINGPIGEON: Homing Pigeon */
+TA_RetCode TA_CDLHOMINGPIGEON(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                              const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                              int outInteger[]);
+int TA_CDLHOMINGPIGEON_Lookback(void);
+
+/* CDLIDENTICAL3CROWS: Identical Three Crows */
+TA_RetCode TA_CDLIDENTICAL3CROWS(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                 const double inLow[], const double inClose[], int* outBegIdx,
+                                 int* outNBElement, int outInteger[]);
+int TA_CDLIDENTICAL3CROWS_Lookback(void);
+
+/* CDLINNECK: In-Neck Pattern */
+TA_RetCode TA_CDLINNECK(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                        const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                        int outInteger[]);
+int TA_CDLINNECK_Lookback(void);
+
+/* CDLINVERTEDHAMMER: Inverted Hammer */
+TA_RetCode TA_CDLINVERTEDHAMMER(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                const double inLow[], const double inClose[], int* outBegIdx,
+                                int* outNBElement, int outInteger[]);
+int TA_CDLINVERTEDHAMMER_Lookback(void);
+
+/* CDLKICKING: Kicking */
+TA_RetCode TA_CDLKICKING(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                         const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                         int outInteger[]);
+int TA_CDLKICKING_Lookback(void);
+
+/* CDLKICKINGBYLENGTH: Kicking - bull/bear determined by the longer marubozu */
+TA_RetCode TA_CDLKICKINGBYLENGTH(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                 const double inLow[], const double inClose[], int* outBegIdx,
+                                 int* outNBElement, int outInteger[]);
+int TA_CDLKICKINGBYLENGTH_Lookback(void);
+
+/* CDLLADDERBOTTOM: Ladder Bottom */
+TA_RetCode TA_CDLLADDERBOTTOM(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                              const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                              int outInteger[]);
+int TA_CDLLADDERBOTTOM_Lookback(void);
+
+/* CDLLONGLEGGEDDOJI: Long Legged Doji */
+TA_RetCode TA_CDLLONGLEGGEDDOJI(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                const double inLow[], const double inClose[], int* outBegIdx,
+                                int* outNBElement, int outInteger[]);
+int TA_CDLLONGLEGGEDDOJI_Lookback(void);
+
+/* CDLLONGLINE: Long Line Candle */
+TA_RetCode TA_CDLLONGLINE(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                          const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                          int outInteger[]);
+int TA_CDLLONGLINE_Lookback(void);
+
+/* CDLMARUBOZU: Marubozu */
+TA_RetCode TA_CDLMARUBOZU(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                          const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                          int outInteger[]);
+int TA_CDLMARUBOZU_Lookback(void);
+
+/* CDLMATCHINGLOW: Matching Low */
+TA_RetCode TA_CDLMATCHINGLOW(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                             const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                             int outInteger[]);
+int TA_CDLMATCHINGLOW_Lookback(void);
+
+/* CDLMATHOLD: Mat Hold */
+TA_RetCode TA_CDLMATHOLD(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                         const double inLow[], const double inClose[], double optInPenetration,
+                         int* outBegIdx, int* outNBElement, int outInteger[]);
+int TA_CDLMATHOLD_Lookback(double optInPenetration);
+
+/* CDLMORNINGDOJISTAR: Morning Doji Star */
+TA_RetCode TA_CDLMORNINGDOJISTAR(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                 const double inLow[], const double inClose[], double optInPenetration,
+                                 int* outBegIdx, int* outNBElement, int outInteger[]);
+int TA_CDLMORNINGDOJISTAR_Lookback(double optInPenetration);
+
+/* CDLMORNINGSTAR: Morning Star */
+TA_RetCode TA_CDLMORNINGSTAR(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                             const double inLow[], const double inClose[], double optInPenetration,
+                             int* outBegIdx, int* outNBElement, int outInteger[]);
+int TA_CDLMORNINGSTAR_Lookback(double optInPenetration);
+
+/* CDLONNECK: On-Neck Pattern */
+TA_RetCode TA_CDLONNECK(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                        const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                        int outInteger[]);
+int TA_CDLONNECK_Lookback(void);
+
+/* CDLPIERCING: Piercing Pattern */
+TA_RetCode TA_CDLPIERCING(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                          const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                          int outInteger[]);
+int TA_CDLPIERCING_Lookback(void);
+
+/* CDLRICKSHAWMAN: Rickshaw Man */
+TA_RetCode TA_CDLRICKSHAWMAN(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                             const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                             int outInteger[]);
+int TA_CDLRICKSHAWMAN_Lookback(void);
+
+/* CDLRISEFALL3METHODS: Rising/Falling Three Methods */
+TA_RetCode TA_CDLRISEFALL3METHODS(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                  const double inLow[], const double inClose[], int* outBegIdx,
+                                  int* outNBElement, int outInteger[]);
+int TA_CDLRISEFALL3METHODS_Lookback(void);
+
+/* CDLSEPARATINGLINES: Separating Lines */
+TA_RetCode TA_CDLSEPARATINGLINES(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                 const double inLow[], const double inClose[], int* outBegIdx,
+                                 int* outNBElement, int outInteger[]);
+int TA_CDLSEPARATINGLINES_Lookback(void);
+
+/* CDLSHOOTINGSTAR: Shooting Star */
+TA_RetCode TA_CDLSHOOTINGSTAR(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                              const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                              int outInteger[]);
+int TA_CDLSHOOTINGSTAR_Lookback(void);
+
+/* CDLSHORTLINE: Short Line Candle */
+TA_RetCode TA_CDLSHORTLINE(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                           const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                           int outInteger[]);
+int TA_CDLSHORTLINE_Lookback(void);
+
+/* CDLSPINNINGTOP: Spinning Top */
+TA_RetCode TA_CDLSPINNINGTOP(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                             const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                             int outInteger[]);
+int TA_CDLSPINNINGTOP_Lookback(void);
+
+/* CDLSTALLEDPATTERN: Stalled Pattern */
+TA_RetCode TA_CDLSTALLEDPATTERN(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                const double inLow[], const double inClose[], int* outBegIdx,
+                                int* outNBElement, int outInteger[]);
+int TA_CDLSTALLEDPATTERN_Lookback(void);
+
+/* CDLSTICKSANDWICH: Stick Sandwich */
+TA_RetCode TA_CDLSTICKSANDWICH(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                               const double inLow[], const double inClose[], int* outBegIdx,
+                               int* outNBElement, int outInteger[]);
+int TA_CDLSTICKSANDWICH_Lookback(void);
+
+/* CDLTAKURI: Takuri (Dragonfly Doji with very long lower shadow) */
+TA_RetCode TA_CDLTAKURI(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                        const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                        int outInteger[]);
+int TA_CDLTAKURI_Lookback(void);
+
+/* CDLTASUKIGAP: Tasuki Gap */
+TA_RetCode TA_CDLTASUKIGAP(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                           const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                           int outInteger[]);
+int TA_CDLTASUKIGAP_Lookback(void);
+
+/* CDLTHRUSTING: Thrusting Pattern */
+TA_RetCode TA_CDLTHRUSTING(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                           const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                           int outInteger[]);
+int TA_CDLTHRUSTING_Lookback(void);
+
+/* CDLTRISTAR: Tristar Pattern */
+TA_RetCode TA_CDLTRISTAR(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                         const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                         int outInteger[]);
+int TA_CDLTRISTAR_Lookback(void);
+
+/* CDLUNIQUE3RIVER: Unique 3 River */
+TA_RetCode TA_CDLUNIQUE3RIVER(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                              const double inLow[], const double inClose[], int* outBegIdx, int* outNBElement,
+                              int outInteger[]);
+int TA_CDLUNIQUE3RIVER_Lookback(void);
+
+/* CDLUPSIDEGAP2CROWS: Upside Gap Two Crows */
+TA_RetCode TA_CDLUPSIDEGAP2CROWS(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                 const double inLow[], const double inClose[], int* outBegIdx,
+                                 int* outNBElement, int outInteger[]);
+int TA_CDLUPSIDEGAP2CROWS_Lookback(void);
+
+/* CDLXSIDEGAP3METHODS: Upside/Downside Gap Three Methods */
+TA_RetCode TA_CDLXSIDEGAP3METHODS(int startIdx, int endIdx, const double inOpen[], const double inHigh[],
+                                  const double inLow[], const double inClose[], int* outBegIdx,
+                                  int* outNBElement, int outInteger[]);
+int TA_CDLXSIDEGAP3METHODS_Lookback(void);
+
 /* Price Transform */
 
 /* AVGDEV: Average Deviation */

@@ -54,6 +54,7 @@ void perBar(benchmark::State& state) {
 struct Outputs {
     std::vector<double> a = std::vector<double>(kBars), b = std::vector<double>(kBars),
                         c = std::vector<double>(kBars);
+    std::vector<int> signals = std::vector<int>(kBars);
     int beg = 0, nb = 0;
 };
 
@@ -139,6 +140,44 @@ void BM_SAR(benchmark::State& state) {
     perBar(state);
 }
 
+// Candlestick patterns: one pass over the bars with running candle averages, nothing allocated.
+using Pattern = TA_RetCode (*)(int, int, const double*, const double*, const double*, const double*, int*,
+                               int*, int*);
+
+void patternBenchmark(benchmark::State& state, Pattern pattern) {
+    const Bars& d = bars();
+    Outputs o;
+    for (auto _ : state) {
+        pattern(0, kBars - 1, d.open.data(), d.high.data(), d.low.data(), d.close.data(), &o.beg, &o.nb,
+                o.signals.data());
+        benchmark::DoNotOptimize(o.signals.data());
+    }
+    perBar(state);
+}
+
+void BM_CDLENGULFING(benchmark::State& state) {
+    patternBenchmark(state, TA_CDLENGULFING);
+}
+
+void BM_CDLDOJI(benchmark::State& state) {
+    patternBenchmark(state, TA_CDLDOJI);
+}
+
+void BM_CDLHAMMER(benchmark::State& state) {
+    patternBenchmark(state, TA_CDLHAMMER);
+}
+
+void BM_CDLMORNINGSTAR(benchmark::State& state) {
+    const Bars& d = bars();
+    Outputs o;
+    for (auto _ : state) {
+        TA_CDLMORNINGSTAR(0, kBars - 1, d.open.data(), d.high.data(), d.low.data(), d.close.data(), 0.3,
+                          &o.beg, &o.nb, o.signals.data());
+        benchmark::DoNotOptimize(o.signals.data());
+    }
+    perBar(state);
+}
+
 // The same MACD through the abstract interface, as the chart's calculator calls it.
 void BM_MACD_Abstract(benchmark::State& state) {
     const Bars& d = bars();
@@ -170,5 +209,9 @@ BENCHMARK(BM_STOCH);
 BENCHMARK(BM_ADX);
 BENCHMARK(BM_SAR);
 BENCHMARK(BM_MACD_Abstract);
+BENCHMARK(BM_CDLENGULFING);
+BENCHMARK(BM_CDLDOJI);
+BENCHMARK(BM_CDLMORNINGSTAR);
+BENCHMARK(BM_CDLHAMMER);
 
 BENCHMARK_MAIN();

@@ -76,7 +76,7 @@ unsigned outputCount(const TA_FuncInfo& info) {
 extern "C" {
 
 TA_RetCode TA_Initialize(void) {
-    return TA_SUCCESS;
+    return TA_RestoreCandleDefaultSettings(TA_AllCandleSettings);
 }
 
 TA_RetCode TA_Shutdown(void) {

@@ -19,6 +19,20 @@ constexpr TA_RealRange kRealRange_0_1 = {0.0, 1.0, 2, 0.0, 1.0, 0.01};
 constexpr TA_RealRange kRealRange_0_3e37 = {0.0, TA_REAL_MAX, 2, 0.0, 0.2, 0.01};
 constexpr TA_RealRange kRealRange_0p01_0p99 = {0.01, 0.99, 2, 0.01, 0.99, 0.01};
 constexpr TA_RealRange kRealRange_M3e37_3e37 = {TA_REAL_MIN, TA_REAL_MAX, 2, -3.0, 3.0, 0.01};
+constexpr TA_RealRange kRealRange_Penetration = {0.0, TA_REAL_MAX, 2, 0.0, 1.0, 0.01};
+
+// Every candlestick pattern reads the four prices and gives one integer per bar; seven also take how deep
+// one candle must reach into another.
+constexpr TA_InputParameterInfo kIn_Pattern[] = {
+    {TA_Input_Price, "inPriceOHLC",
+     TA_IN_PRICE_OPEN | TA_IN_PRICE_HIGH | TA_IN_PRICE_LOW | TA_IN_PRICE_CLOSE}};
+constexpr TA_OutputParameterInfo kOut_Pattern[] = {{TA_Output_Integer, "outInteger", TA_OUT_LINE}};
+constexpr TA_OptInputParameterInfo kOpt_Penetration30[] = {
+    {TA_OptInput_RealRange, "optInPenetration", 0, "Penetration", &kRealRange_Penetration, 0.3,
+     "Percentage of penetration of a candle within another candle", nullptr}};
+constexpr TA_OptInputParameterInfo kOpt_Penetration50[] = {
+    {TA_OptInput_RealRange, "optInPenetration", 0, "Penetration", &kRealRange_Penetration, 0.5,
+     "Percentage of penetration of a candle within another candle", nullptr}};
 
 constexpr TA_InputParameterInfo kIn_ACCBANDS[] = {
     {TA_Input_Price, "inPriceHLC", TA_IN_PRICE_HIGH | TA_IN_PRICE_LOW | TA_IN_PRICE_CLOSE}};
@@ -561,12 +575,54 @@ constexpr TA_OptInputParameterInfo kOpt_WMA[] = {{TA_OptInput_IntegerRange, "opt
                                                   "Number of period", nullptr}};
 constexpr TA_OutputParameterInfo kOut_WMA[] = {{TA_Output_Real, "outReal", TA_OUT_LINE}};
 
-constexpr std::size_t kFuncCount = 99;
+constexpr std::size_t kFuncCount = 160;
 constexpr TA_FuncHandle kHandles[kFuncCount] = {
-    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24,
-    25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49,
-    50, 51, 52, 53, 54, 55, 56, 57, 58, 59, 60, 61, 62, 63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74,
-    75, 76, 77, 78, 79, 80, 81, 82, 83, 84, 85, 86, 87, 88, 89, 90, 91, 92, 93, 94, 95, 96, 97, 98};
+    0,   1,   2,   3,   4,   5,   6,   7,   8,   9,   10,  11,  12,  13,  14,  15,  16,  17,  18,  19,
+    20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,  32,  33,  34,  35,  36,  37,  38,  39,
+    40,  41,  42,  43,  44,  45,  46,  47,  48,  49,  50,  51,  52,  53,  54,  55,  56,  57,  58,  59,
+    60,  61,  62,  63,  64,  65,  66,  67,  68,  69,  70,  71,  72,  73,  74,  75,  76,  77,  78,  79,
+    80,  81,  82,  83,  84,  85,  86,  87,  88,  89,  90,  91,  92,  93,  94,  95,  96,  97,  98,  99,
+    100, 101, 102, 103, 104, 105, 106, 107, 108, 109, 110, 111, 112, 113, 114, 115, 116, 117, 118, 119,
+    120, 121, 122, 123, 124, 125, 126, 127, 128, 129, 130, 131, 132, 133, 134, 135, 136, 137, 138, 139,
+    140, 141, 142, 143, 144, 145, 146, 147, 148, 149, 150, 151, 152, 153, 154, 155, 156, 157, 158, 159};
+
+using PatternFunc = TA_RetCode (*)(int, int, const double*, const double*, const double*, const double*, int*,
+                                   int*, int*);
+using PenetrationPatternFunc = TA_RetCode (*)(int, int, const double*, const double*, const double*,
+                                              const double*, double, int*, int*, int*);
+
+// The row of a candlestick pattern.
+template <PatternFunc Func, int (*Lookback)()>
+constexpr FuncDef pattern(const char* name, const char* hint, const char* camelCaseName, std::size_t index) {
+    return {{name, "Pattern Recognition", hint, camelCaseName, TA_FUNC_FLG_CANDLESTICK, 1, 0, 1,
+             &kHandles[index]},
+            kIn_Pattern,
+            nullptr,
+            kOut_Pattern,
+            [](const ParamValues&) { return Lookback(); },
+            [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
+                const PriceSeries& in = p.in[0].price;
+                return Func(startIdx, endIdx, in.open, in.high, in.low, in.close, outBegIdx, outNBElement,
+                            p.out[0].integer);
+            }};
+}
+
+// The row of a candlestick pattern with a penetration input.
+template <PenetrationPatternFunc Func, int (*Lookback)(double)>
+constexpr FuncDef pattern(const char* name, const char* hint, const char* camelCaseName, std::size_t index,
+                          const TA_OptInputParameterInfo* penetration) {
+    return {{name, "Pattern Recognition", hint, camelCaseName, TA_FUNC_FLG_CANDLESTICK, 1, 1, 1,
+             &kHandles[index]},
+            kIn_Pattern,
+            penetration,
+            kOut_Pattern,
+            [](const ParamValues& p) { return Lookback(p.opt[0].real); },
+            [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
+                const PriceSeries& in = p.in[0].price;
+                return Func(startIdx, endIdx, in.open, in.high, in.low, in.close, p.opt[0].real, outBegIdx,
+                            outNBElement, p.out[0].integer);
+            }};
+}
 
 constexpr FuncDef kFuncs[kFuncCount] = {
     {{"ACCBANDS", "Overlap Studies", "Acceleration Bands", "AccBands", TA_FUNC_FLG_OVERLAP, 1, 1, 3,
@@ -750,7 +806,111 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_CCI(startIdx, endIdx, p.in[0].price.high, p.in[0].price.low, p.in[0].price.close,
                        p.opt[0].integer, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"CEIL", "Math Transform", "Vector Ceil", "Ceil", 0, 1, 0, 1, &kHandles[19]},
+    pattern<TA_CDL2CROWS, TA_CDL2CROWS_Lookback>("CDL2CROWS", "Two Crows", "Cdl2Crows", 19),
+    pattern<TA_CDL3BLACKCROWS, TA_CDL3BLACKCROWS_Lookback>("CDL3BLACKCROWS", "Three Black Crows",
+                                                           "Cdl3BlackCrows", 20),
+    pattern<TA_CDL3INSIDE, TA_CDL3INSIDE_Lookback>("CDL3INSIDE", "Three Inside Up/Down", "Cdl3Inside", 21),
+    pattern<TA_CDL3LINESTRIKE, TA_CDL3LINESTRIKE_Lookback>("CDL3LINESTRIKE", "Three-Line Strike ",
+                                                           "Cdl3LineStrike", 22),
+    pattern<TA_CDL3OUTSIDE, TA_CDL3OUTSIDE_Lookback>("CDL3OUTSIDE", "Three Outside Up/Down", "Cdl3Outside",
+                                                     23),
+    pattern<TA_CDL3STARSINSOUTH, TA_CDL3STARSINSOUTH_Lookback>("CDL3STARSINSOUTH", "Three Stars In The South",
+                                                               "Cdl3StarsInSouth", 24),
+    pattern<TA_CDL3WHITESOLDIERS, TA_CDL3WHITESOLDIERS_Lookback>(
+        "CDL3WHITESOLDIERS", "Three Advancing White Soldiers", "Cdl3WhiteSoldiers", 25),
+    pattern<TA_CDLABANDONEDBABY, TA_CDLABANDONEDBABY_Lookback>("CDLABANDONEDBABY", "Abandoned Baby",
+                                                               "CdlAbandonedBaby", 26, kOpt_Penetration30),
+    pattern<TA_CDLADVANCEBLOCK, TA_CDLADVANCEBLOCK_Lookback>("CDLADVANCEBLOCK", "Advance Block",
+                                                             "CdlAdvanceBlock", 27),
+    pattern<TA_CDLBELTHOLD, TA_CDLBELTHOLD_Lookback>("CDLBELTHOLD", "Belt-hold", "CdlBeltHold", 28),
+    pattern<TA_CDLBREAKAWAY, TA_CDLBREAKAWAY_Lookback>("CDLBREAKAWAY", "Breakaway", "CdlBreakaway", 29),
+    pattern<TA_CDLCLOSINGMARUBOZU, TA_CDLCLOSINGMARUBOZU_Lookback>("CDLCLOSINGMARUBOZU", "Closing Marubozu",
+                                                                   "CdlClosingMarubozu", 30),
+    pattern<TA_CDLCONCEALBABYSWALL, TA_CDLCONCEALBABYSWALL_Lookback>(
+        "CDLCONCEALBABYSWALL", "Concealing Baby Swallow", "CdlConcealBabysWall", 31),
+    pattern<TA_CDLCOUNTERATTACK, TA_CDLCOUNTERATTACK_Lookback>("CDLCOUNTERATTACK", "Counterattack",
+                                                               "CdlCounterAttack", 32),
+    pattern<TA_CDLDARKCLOUDCOVER, TA_CDLDARKCLOUDCOVER_Lookback>("CDLDARKCLOUDCOVER", "Dark Cloud Cover",
+                                                                 "CdlDarkCloudCover", 33, kOpt_Penetration50),
+    pattern<TA_CDLDOJI, TA_CDLDOJI_Lookback>("CDLDOJI", "Doji", "CdlDoji", 34),
+    pattern<TA_CDLDOJISTAR, TA_CDLDOJISTAR_Lookback>("CDLDOJISTAR", "Doji Star", "CdlDojiStar", 35),
+    pattern<TA_CDLDRAGONFLYDOJI, TA_CDLDRAGONFLYDOJI_Lookback>("CDLDRAGONFLYDOJI", "Dragonfly Doji",
+                                                               "CdlDragonflyDoji", 36),
+    pattern<TA_CDLENGULFING, TA_CDLENGULFING_Lookback>("CDLENGULFING", "Engulfing Pattern", "CdlEngulfing",
+                                                       37),
+    pattern<TA_CDLEVENINGDOJISTAR, TA_CDLEVENINGDOJISTAR_Lookback>(
+        "CDLEVENINGDOJISTAR", "Evening Doji Star", "CdlEveningDojiStar", 38, kOpt_Penetration30),
+    pattern<TA_CDLEVENINGSTAR, TA_CDLEVENINGSTAR_Lookback>("CDLEVENINGSTAR", "Evening Star", "CdlEveningStar",
+                                                           39, kOpt_Penetration30),
+    pattern<TA_CDLGAPSIDESIDEWHITE, TA_CDLGAPSIDESIDEWHITE_Lookback>(
+        "CDLGAPSIDESIDEWHITE", "Up/Down-gap side-by-side white lines", "CdlGapSideSideWhite", 40),
+    pattern<TA_CDLGRAVESTONEDOJI, TA_CDLGRAVESTONEDOJI_Lookback>("CDLGRAVESTONEDOJI", "Gravestone Doji",
+                                                                 "CdlGravestoneDoji", 41),
+    pattern<TA_CDLHAMMER, TA_CDLHAMMER_Lookback>("CDLHAMMER", "Hammer", "CdlHammer", 42),
+    pattern<TA_CDLHANGINGMAN, TA_CDLHANGINGMAN_Lookback>("CDLHANGINGMAN", "Hanging Man", "CdlHangingMan", 43),
+    pattern<TA_CDLHARAMI, TA_CDLHARAMI_Lookback>("CDLHARAMI", "Harami Pattern", "CdlHarami", 44),
+    pattern<TA_CDLHARAMICROSS, TA_CDLHARAMICROSS_Lookback>("CDLHARAMICROSS", "Harami Cross Pattern",
+                                                           "CdlHaramiCross", 45),
+    pattern<TA_CDLHIGHWAVE, TA_CDLHIGHWAVE_Lookback>("CDLHIGHWAVE", "High-Wave Candle", "CdlHighWave", 46),
+    pattern<TA_CDLHIKKAKE, TA_CDLHIKKAKE_Lookback>("CDLHIKKAKE", "Hikkake Pattern", "CdlHikkake", 47),
+    pattern<TA_CDLHIKKAKEMOD, TA_CDLHIKKAKEMOD_Lookback>("CDLHIKKAKEMOD", "Modified Hikkake Pattern",
+                                                         "CdlHikkakeMod", 48),
+    pattern<TA_CDLHOMINGPIGEON, TA_CDLHOMINGPIGEON_Lookback>("CDLHOMINGPIGEON", "Homing Pigeon",
+                                                             "CdlHomingPigeon", 49),
+    pattern<TA_CDLIDENTICAL3CROWS, TA_CDLIDENTICAL3CROWS_Lookback>(
+        "CDLIDENTICAL3CROWS", "Identical Three Crows", "CdlIdentical3Crows", 50),
+    pattern<TA_CDLINNECK, TA_CDLINNECK_Lookback>("CDLINNECK", "In-Neck Pattern", "CdlInNeck", 51),
+    pattern<TA_CDLINVERTEDHAMMER, TA_CDLINVERTEDHAMMER_Lookback>("CDLINVERTEDHAMMER", "Inverted Hammer",
+                                                                 "CdlInvertedHammer", 52),
+    pattern<TA_CDLKICKING, TA_CDLKICKING_Lookback>("CDLKICKING", "Kicking", "CdlKicking", 53),
+    pattern<TA_CDLKICKINGBYLENGTH, TA_CDLKICKINGBYLENGTH_Lookback>(
+        "CDLKICKINGBYLENGTH", "Kicking - bull/bear determined by the longer marubozu", "CdlKickingByLength",
+        54),
+    pattern<TA_CDLLADDERBOTTOM, TA_CDLLADDERBOTTOM_Lookback>("CDLLADDERBOTTOM", "Ladder Bottom",
+                                                             "CdlLadderBottom", 55),
+    pattern<TA_CDLLONGLEGGEDDOJI, TA_CDLLONGLEGGEDDOJI_Lookback>("CDLLONGLEGGEDDOJI", "Long Legged Doji",
+                                                                 "CdlLongLeggedDoji", 56),
+    pattern<TA_CDLLONGLINE, TA_CDLLONGLINE_Lookback>("CDLLONGLINE", "Long Line Candle", "CdlLongLine", 57),
+    pattern<TA_CDLMARUBOZU, TA_CDLMARUBOZU_Lookback>("CDLMARUBOZU", "Marubozu", "CdlMarubozu", 58),
+    pattern<TA_CDLMATCHINGLOW, TA_CDLMATCHINGLOW_Lookback>("CDLMATCHINGLOW", "Matching Low", "CdlMatchingLow",
+                                                           59),
+    pattern<TA_CDLMATHOLD, TA_CDLMATHOLD_Lookback>("CDLMATHOLD", "Mat Hold", "CdlMatHold", 60,
+                                                   kOpt_Penetration50),
+    pattern<TA_CDLMORNINGDOJISTAR, TA_CDLMORNINGDOJISTAR_Lookback>(
+        "CDLMORNINGDOJISTAR", "Morning Doji Star", "CdlMorningDojiStar", 61, kOpt_Penetration30),
+    pattern<TA_CDLMORNINGSTAR, TA_CDLMORNINGSTAR_Lookback>("CDLMORNINGSTAR", "Morning Star", "CdlMorningStar",
+                                                           62, kOpt_Penetration30),
+    pattern<TA_CDLONNECK, TA_CDLONNECK_Lookback>("CDLONNECK", "On-Neck Pattern", "CdlOnNeck", 63),
+    pattern<TA_CDLPIERCING, TA_CDLPIERCING_Lookback>("CDLPIERCING", "Piercing Pattern", "CdlPiercing", 64),
+    pattern<TA_CDLRICKSHAWMAN, TA_CDLRICKSHAWMAN_Lookback>("CDLRICKSHAWMAN", "Rickshaw Man", "CdlRickshawMan",
+                                                           65),
+    pattern<TA_CDLRISEFALL3METHODS, TA_CDLRISEFALL3METHODS_Lookback>(
+        "CDLRISEFALL3METHODS", "Rising/Falling Three Methods", "CdlRiseFall3Methods", 66),
+    pattern<TA_CDLSEPARATINGLINES, TA_CDLSEPARATINGLINES_Lookback>("CDLSEPARATINGLINES", "Separating Lines",
+                                                                   "CdlSeparatingLines", 67),
+    pattern<TA_CDLSHOOTINGSTAR, TA_CDLSHOOTINGSTAR_Lookback>("CDLSHOOTINGSTAR", "Shooting Star",
+                                                             "CdlShootingStar", 68),
+    pattern<TA_CDLSHORTLINE, TA_CDLSHORTLINE_Lookback>("CDLSHORTLINE", "Short Line Candle", "CdlShortLine",
+                                                       69),
+    pattern<TA_CDLSPINNINGTOP, TA_CDLSPINNINGTOP_Lookback>("CDLSPINNINGTOP", "Spinning Top", "CdlSpinningTop",
+                                                           70),
+    pattern<TA_CDLSTALLEDPATTERN, TA_CDLSTALLEDPATTERN_Lookback>("CDLSTALLEDPATTERN", "Stalled Pattern",
+                                                                 "CdlStalledPattern", 71),
+    pattern<TA_CDLSTICKSANDWICH, TA_CDLSTICKSANDWICH_Lookback>("CDLSTICKSANDWICH", "Stick Sandwich",
+                                                               "CdlStickSandwich", 72),
+    pattern<TA_CDLTAKURI, TA_CDLTAKURI_Lookback>(
+        "CDLTAKURI", "Takuri (Dragonfly Doji with very long lower shadow)", "CdlTakuri", 73),
+    pattern<TA_CDLTASUKIGAP, TA_CDLTASUKIGAP_Lookback>("CDLTASUKIGAP", "Tasuki Gap", "CdlTasukiGap", 74),
+    pattern<TA_CDLTHRUSTING, TA_CDLTHRUSTING_Lookback>("CDLTHRUSTING", "Thrusting Pattern", "CdlThrusting",
+                                                       75),
+    pattern<TA_CDLTRISTAR, TA_CDLTRISTAR_Lookback>("CDLTRISTAR", "Tristar Pattern", "CdlTristar", 76),
+    pattern<TA_CDLUNIQUE3RIVER, TA_CDLUNIQUE3RIVER_Lookback>("CDLUNIQUE3RIVER", "Unique 3 River",
+                                                             "CdlUnique3River", 77),
+    pattern<TA_CDLUPSIDEGAP2CROWS, TA_CDLUPSIDEGAP2CROWS_Lookback>(
+        "CDLUPSIDEGAP2CROWS", "Upside Gap Two Crows", "CdlUpsideGap2Crows", 78),
+    pattern<TA_CDLXSIDEGAP3METHODS, TA_CDLXSIDEGAP3METHODS_Lookback>(
+        "CDLXSIDEGAP3METHODS", "Upside/Downside Gap Three Methods", "CdlXSideGap3Methods", 79),
+    {{"CEIL", "Math Transform", "Vector Ceil", "Ceil", 0, 1, 0, 1, &kHandles[80]},
      kIn_CEIL,
      nullptr,
      kOut_CEIL,
@@ -759,7 +919,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_CEIL(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"CMO", "Momentum Indicators", "Chande Momentum Oscillator", "Cmo", TA_FUNC_FLG_UNST_PER, 1, 1, 1,
-      &kHandles[20]},
+      &kHandles[81]},
      kIn_CMO,
      kOpt_CMO,
      kOut_CMO,
@@ -769,7 +929,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        p.out[0].real);
      }},
     {{"CORREL", "Statistic Functions", "Pearson's Correlation Coefficient (r)", "Correl", 0, 2, 1, 1,
-      &kHandles[21]},
+      &kHandles[82]},
      kIn_CORREL,
      kOpt_CORREL,
      kOut_CORREL,
@@ -778,7 +938,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_CORREL(startIdx, endIdx, p.in[0].real, p.in[1].real, p.opt[0].integer, outBegIdx,
                           outNBElement, p.out[0].real);
      }},
-    {{"COS", "Math Transform", "Vector Trigonometric Cos", "Cos", 0, 1, 0, 1, &kHandles[22]},
+    {{"COS", "Math Transform", "Vector Trigonometric Cos", "Cos", 0, 1, 0, 1, &kHandles[83]},
      kIn_COS,
      nullptr,
      kOut_COS,
@@ -786,7 +946,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
      [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
          return TA_COS(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"COSH", "Math Transform", "Vector Trigonometric Cosh", "Cosh", 0, 1, 0, 1, &kHandles[23]},
+    {{"COSH", "Math Transform", "Vector Trigonometric Cosh", "Cosh", 0, 1, 0, 1, &kHandles[84]},
      kIn_COSH,
      nullptr,
      kOut_COSH,
@@ -795,7 +955,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_COSH(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"DEMA", "Overlap Studies", "Double Exponential Moving Average", "Dema",
-      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 1, 1, &kHandles[24]},
+      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 1, 1, &kHandles[85]},
      kIn_DEMA,
      kOpt_DEMA,
      kOut_DEMA,
@@ -804,7 +964,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_DEMA(startIdx, endIdx, p.in[0].real, p.opt[0].integer, outBegIdx, outNBElement,
                         p.out[0].real);
      }},
-    {{"DIV", "Math Operators", "Vector Arithmetic Div", "Div", 0, 2, 0, 1, &kHandles[25]},
+    {{"DIV", "Math Operators", "Vector Arithmetic Div", "Div", 0, 2, 0, 1, &kHandles[86]},
      kIn_DIV,
      nullptr,
      kOut_DIV,
@@ -813,7 +973,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_DIV(startIdx, endIdx, p.in[0].real, p.in[1].real, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"DX", "Momentum Indicators", "Directional Movement Index", "Dx", TA_FUNC_FLG_UNST_PER, 1, 1, 1,
-      &kHandles[26]},
+      &kHandles[87]},
      kIn_DX,
      kOpt_DX,
      kOut_DX,
@@ -823,7 +983,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                       p.opt[0].integer, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"EMA", "Overlap Studies", "Exponential Moving Average", "Ema",
-      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 1, 1, &kHandles[27]},
+      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 1, 1, &kHandles[88]},
      kIn_EMA,
      kOpt_EMA,
      kOut_EMA,
@@ -832,7 +992,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_EMA(startIdx, endIdx, p.in[0].real, p.opt[0].integer, outBegIdx, outNBElement,
                        p.out[0].real);
      }},
-    {{"EXP", "Math Transform", "Vector Arithmetic Exp", "Exp", 0, 1, 0, 1, &kHandles[28]},
+    {{"EXP", "Math Transform", "Vector Arithmetic Exp", "Exp", 0, 1, 0, 1, &kHandles[89]},
      kIn_EXP,
      nullptr,
      kOut_EXP,
@@ -840,7 +1000,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
      [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
          return TA_EXP(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"FLOOR", "Math Transform", "Vector Floor", "Floor", 0, 1, 0, 1, &kHandles[29]},
+    {{"FLOOR", "Math Transform", "Vector Floor", "Floor", 0, 1, 0, 1, &kHandles[90]},
      kIn_FLOOR,
      nullptr,
      kOut_FLOOR,
@@ -849,7 +1009,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_FLOOR(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"HT_TRENDLINE", "Overlap Studies", "Hilbert Transform - Instantaneous Trendline", "HtTrendline",
-      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 0, 1, &kHandles[30]},
+      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 0, 1, &kHandles[91]},
      kIn_HT_TRENDLINE,
      nullptr,
      kOut_HT_TRENDLINE,
@@ -857,7 +1017,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
      [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
          return TA_HT_TRENDLINE(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"IMI", "Momentum Indicators", "Intraday Momentum Index", "Imi", 0, 1, 1, 1, &kHandles[31]},
+    {{"IMI", "Momentum Indicators", "Intraday Momentum Index", "Imi", 0, 1, 1, 1, &kHandles[92]},
      kIn_IMI,
      kOpt_IMI,
      kOut_IMI,
@@ -867,7 +1027,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        outNBElement, p.out[0].real);
      }},
     {{"KAMA", "Overlap Studies", "Kaufman Adaptive Moving Average", "Kama",
-      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 1, 1, &kHandles[32]},
+      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 1, 1, &kHandles[93]},
      kIn_KAMA,
      kOpt_KAMA,
      kOut_KAMA,
@@ -876,7 +1036,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_KAMA(startIdx, endIdx, p.in[0].real, p.opt[0].integer, outBegIdx, outNBElement,
                         p.out[0].real);
      }},
-    {{"LINEARREG", "Statistic Functions", "Linear Regression", "LinearReg", 0, 1, 1, 1, &kHandles[33]},
+    {{"LINEARREG", "Statistic Functions", "Linear Regression", "LinearReg", 0, 1, 1, 1, &kHandles[94]},
      kIn_LINEARREG,
      kOpt_LINEARREG,
      kOut_LINEARREG,
@@ -886,7 +1046,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                              p.out[0].real);
      }},
     {{"LINEARREG_ANGLE", "Statistic Functions", "Linear Regression Angle", "LinearRegAngle", 0, 1, 1, 1,
-      &kHandles[34]},
+      &kHandles[95]},
      kIn_LINEARREG_ANGLE,
      kOpt_LINEARREG_ANGLE,
      kOut_LINEARREG_ANGLE,
@@ -896,7 +1056,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                                    p.out[0].real);
      }},
     {{"LINEARREG_INTERCEPT", "Statistic Functions", "Linear Regression Intercept", "LinearRegIntercept", 0, 1,
-      1, 1, &kHandles[35]},
+      1, 1, &kHandles[96]},
      kIn_LINEARREG_INTERCEPT,
      kOpt_LINEARREG_INTERCEPT,
      kOut_LINEARREG_INTERCEPT,
@@ -906,7 +1066,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                                        outNBElement, p.out[0].real);
      }},
     {{"LINEARREG_SLOPE", "Statistic Functions", "Linear Regression Slope", "LinearRegSlope", 0, 1, 1, 1,
-      &kHandles[36]},
+      &kHandles[97]},
      kIn_LINEARREG_SLOPE,
      kOpt_LINEARREG_SLOPE,
      kOut_LINEARREG_SLOPE,
@@ -915,7 +1075,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_LINEARREG_SLOPE(startIdx, endIdx, p.in[0].real, p.opt[0].integer, outBegIdx, outNBElement,
                                    p.out[0].real);
      }},
-    {{"LN", "Math Transform", "Vector Log Natural", "Ln", 0, 1, 0, 1, &kHandles[37]},
+    {{"LN", "Math Transform", "Vector Log Natural", "Ln", 0, 1, 0, 1, &kHandles[98]},
      kIn_LN,
      nullptr,
      kOut_LN,
@@ -923,7 +1083,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
      [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
          return TA_LN(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"LOG10", "Math Transform", "Vector Log10", "Log10", 0, 1, 0, 1, &kHandles[38]},
+    {{"LOG10", "Math Transform", "Vector Log10", "Log10", 0, 1, 0, 1, &kHandles[99]},
      kIn_LOG10,
      nullptr,
      kOut_LOG10,
@@ -932,7 +1092,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_LOG10(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"MA", "Overlap Studies", "Moving average", "MovingAverage", TA_FUNC_FLG_OVERLAP, 1, 2, 1,
-      &kHandles[39]},
+      &kHandles[100]},
      kIn_MA,
      kOpt_MA,
      kOut_MA,
@@ -944,7 +1104,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                       static_cast<TA_MAType>(p.opt[1].integer), outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"MACD", "Momentum Indicators", "Moving Average Convergence/Divergence", "Macd", TA_FUNC_FLG_UNST_PER, 1,
-      3, 3, &kHandles[40]},
+      3, 3, &kHandles[101]},
      kIn_MACD,
      kOpt_MACD,
      kOut_MACD,
@@ -956,7 +1116,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                         outBegIdx, outNBElement, p.out[0].real, p.out[1].real, p.out[2].real);
      }},
     {{"MACDEXT", "Momentum Indicators", "MACD with controllable MA type", "MacdExt", 0, 1, 6, 3,
-      &kHandles[41]},
+      &kHandles[102]},
      kIn_MACDEXT,
      kOpt_MACDEXT,
      kOut_MACDEXT,
@@ -973,7 +1133,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                            p.out[1].real, p.out[2].real);
      }},
     {{"MACDFIX", "Momentum Indicators", "Moving Average Convergence/Divergence Fix 12/26", "MacdFix",
-      TA_FUNC_FLG_UNST_PER, 1, 1, 3, &kHandles[42]},
+      TA_FUNC_FLG_UNST_PER, 1, 1, 3, &kHandles[103]},
      kIn_MACDFIX,
      kOpt_MACDFIX,
      kOut_MACDFIX,
@@ -983,7 +1143,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                            p.out[0].real, p.out[1].real, p.out[2].real);
      }},
     {{"MAMA", "Overlap Studies", "MESA Adaptive Moving Average", "Mama",
-      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 2, 2, &kHandles[43]},
+      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 2, 2, &kHandles[104]},
      kIn_MAMA,
      kOpt_MAMA,
      kOut_MAMA,
@@ -993,7 +1153,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                         p.out[0].real, p.out[1].real);
      }},
     {{"MAVP", "Overlap Studies", "Moving average with variable period", "MovingAverageVariablePeriod",
-      TA_FUNC_FLG_OVERLAP, 2, 3, 1, &kHandles[44]},
+      TA_FUNC_FLG_OVERLAP, 2, 3, 1, &kHandles[105]},
      kIn_MAVP,
      kOpt_MAVP,
      kOut_MAVP,
@@ -1005,7 +1165,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_MAVP(startIdx, endIdx, p.in[0].real, p.in[1].real, p.opt[0].integer, p.opt[1].integer,
                         static_cast<TA_MAType>(p.opt[2].integer), outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"MAX", "Math Operators", "Highest value over a specified period", "Max", 0, 1, 1, 1, &kHandles[45]},
+    {{"MAX", "Math Operators", "Highest value over a specified period", "Max", 0, 1, 1, 1, &kHandles[106]},
      kIn_MAX,
      kOpt_MAX,
      kOut_MAX,
@@ -1015,7 +1175,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        p.out[0].real);
      }},
     {{"MAXINDEX", "Math Operators", "Index of highest value over a specified period", "MaxIndex", 0, 1, 1, 1,
-      &kHandles[46]},
+      &kHandles[107]},
      kIn_MAXINDEX,
      kOpt_MAXINDEX,
      kOut_MAXINDEX,
@@ -1024,7 +1184,8 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_MAXINDEX(startIdx, endIdx, p.in[0].real, p.opt[0].integer, outBegIdx, outNBElement,
                             p.out[0].integer);
      }},
-    {{"MEDPRICE", "Price Transform", "Median Price", "MedPrice", TA_FUNC_FLG_OVERLAP, 1, 0, 1, &kHandles[47]},
+    {{"MEDPRICE", "Price Transform", "Median Price", "MedPrice", TA_FUNC_FLG_OVERLAP, 1, 0, 1,
+      &kHandles[108]},
      kIn_MEDPRICE,
      nullptr,
      kOut_MEDPRICE,
@@ -1033,7 +1194,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_MEDPRICE(startIdx, endIdx, p.in[0].price.high, p.in[0].price.low, outBegIdx, outNBElement,
                             p.out[0].real);
      }},
-    {{"MFI", "Momentum Indicators", "Money Flow Index", "Mfi", TA_FUNC_FLG_VOLUME, 1, 1, 1, &kHandles[48]},
+    {{"MFI", "Momentum Indicators", "Money Flow Index", "Mfi", TA_FUNC_FLG_VOLUME, 1, 1, 1, &kHandles[109]},
      kIn_MFI,
      kOpt_MFI,
      kOut_MFI,
@@ -1043,7 +1204,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        p.in[0].price.volume, p.opt[0].integer, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"MIDPOINT", "Overlap Studies", "MidPoint over period", "MidPoint", TA_FUNC_FLG_OVERLAP, 1, 1, 1,
-      &kHandles[49]},
+      &kHandles[110]},
      kIn_MIDPOINT,
      kOpt_MIDPOINT,
      kOut_MIDPOINT,
@@ -1053,7 +1214,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                             p.out[0].real);
      }},
     {{"MIDPRICE", "Overlap Studies", "Midpoint Price over period", "MidPrice", TA_FUNC_FLG_OVERLAP, 1, 1, 1,
-      &kHandles[50]},
+      &kHandles[111]},
      kIn_MIDPRICE,
      kOpt_MIDPRICE,
      kOut_MIDPRICE,
@@ -1062,7 +1223,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_MIDPRICE(startIdx, endIdx, p.in[0].price.high, p.in[0].price.low, p.opt[0].integer,
                             outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"MIN", "Math Operators", "Lowest value over a specified period", "Min", 0, 1, 1, 1, &kHandles[51]},
+    {{"MIN", "Math Operators", "Lowest value over a specified period", "Min", 0, 1, 1, 1, &kHandles[112]},
      kIn_MIN,
      kOpt_MIN,
      kOut_MIN,
@@ -1072,7 +1233,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        p.out[0].real);
      }},
     {{"MININDEX", "Math Operators", "Index of lowest value over a specified period", "MinIndex", 0, 1, 1, 1,
-      &kHandles[52]},
+      &kHandles[113]},
      kIn_MININDEX,
      kOpt_MININDEX,
      kOut_MININDEX,
@@ -1082,7 +1243,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                             p.out[0].integer);
      }},
     {{"MINMAX", "Math Operators", "Lowest and highest values over a specified period", "MinMax", 0, 1, 1, 2,
-      &kHandles[53]},
+      &kHandles[114]},
      kIn_MINMAX,
      kOpt_MINMAX,
      kOut_MINMAX,
@@ -1092,7 +1253,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                           p.out[0].real, p.out[1].real);
      }},
     {{"MINMAXINDEX", "Math Operators", "Indexes of lowest and highest values over a specified period",
-      "MinMaxIndex", 0, 1, 1, 2, &kHandles[54]},
+      "MinMaxIndex", 0, 1, 1, 2, &kHandles[115]},
      kIn_MINMAXINDEX,
      kOpt_MINMAXINDEX,
      kOut_MINMAXINDEX,
@@ -1102,7 +1263,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                                p.out[0].integer, p.out[1].integer);
      }},
     {{"MINUS_DI", "Momentum Indicators", "Minus Directional Indicator", "MinusDI", TA_FUNC_FLG_UNST_PER, 1, 1,
-      1, &kHandles[55]},
+      1, &kHandles[116]},
      kIn_MINUS_DI,
      kOpt_MINUS_DI,
      kOut_MINUS_DI,
@@ -1112,7 +1273,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                             p.opt[0].integer, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"MINUS_DM", "Momentum Indicators", "Minus Directional Movement", "MinusDM", TA_FUNC_FLG_UNST_PER, 1, 1,
-      1, &kHandles[56]},
+      1, &kHandles[117]},
      kIn_MINUS_DM,
      kOpt_MINUS_DM,
      kOut_MINUS_DM,
@@ -1121,7 +1282,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_MINUS_DM(startIdx, endIdx, p.in[0].price.high, p.in[0].price.low, p.opt[0].integer,
                             outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"MOM", "Momentum Indicators", "Momentum", "Mom", 0, 1, 1, 1, &kHandles[57]},
+    {{"MOM", "Momentum Indicators", "Momentum", "Mom", 0, 1, 1, 1, &kHandles[118]},
      kIn_MOM,
      kOpt_MOM,
      kOut_MOM,
@@ -1130,7 +1291,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_MOM(startIdx, endIdx, p.in[0].real, p.opt[0].integer, outBegIdx, outNBElement,
                        p.out[0].real);
      }},
-    {{"MULT", "Math Operators", "Vector Arithmetic Mult", "Mult", 0, 2, 0, 1, &kHandles[58]},
+    {{"MULT", "Math Operators", "Vector Arithmetic Mult", "Mult", 0, 2, 0, 1, &kHandles[119]},
      kIn_MULT,
      nullptr,
      kOut_MULT,
@@ -1139,7 +1300,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_MULT(startIdx, endIdx, p.in[0].real, p.in[1].real, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"NATR", "Volatility Indicators", "Normalized Average True Range", "Natr", TA_FUNC_FLG_UNST_PER, 1, 1, 1,
-      &kHandles[59]},
+      &kHandles[120]},
      kIn_NATR,
      kOpt_NATR,
      kOut_NATR,
@@ -1148,7 +1309,8 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_NATR(startIdx, endIdx, p.in[0].price.high, p.in[0].price.low, p.in[0].price.close,
                         p.opt[0].integer, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"NVI", "Volume Indicators", "Negative Volume Index", "Nvi", TA_FUNC_FLG_VOLUME, 1, 0, 1, &kHandles[60]},
+    {{"NVI", "Volume Indicators", "Negative Volume Index", "Nvi", TA_FUNC_FLG_VOLUME, 1, 0, 1,
+      &kHandles[121]},
      kIn_NVI,
      nullptr,
      kOut_NVI,
@@ -1157,7 +1319,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_NVI(startIdx, endIdx, p.in[0].price.close, p.in[0].price.volume, outBegIdx, outNBElement,
                        p.out[0].real);
      }},
-    {{"OBV", "Volume Indicators", "On Balance Volume", "Obv", TA_FUNC_FLG_VOLUME, 1, 0, 1, &kHandles[61]},
+    {{"OBV", "Volume Indicators", "On Balance Volume", "Obv", TA_FUNC_FLG_VOLUME, 1, 0, 1, &kHandles[122]},
      kIn_OBV,
      nullptr,
      kOut_OBV,
@@ -1167,7 +1329,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        p.out[0].real);
      }},
     {{"PLUS_DI", "Momentum Indicators", "Plus Directional Indicator", "PlusDI", TA_FUNC_FLG_UNST_PER, 1, 1, 1,
-      &kHandles[62]},
+      &kHandles[123]},
      kIn_PLUS_DI,
      kOpt_PLUS_DI,
      kOut_PLUS_DI,
@@ -1177,7 +1339,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                            p.opt[0].integer, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"PLUS_DM", "Momentum Indicators", "Plus Directional Movement", "PlusDM", TA_FUNC_FLG_UNST_PER, 1, 1, 1,
-      &kHandles[63]},
+      &kHandles[124]},
      kIn_PLUS_DM,
      kOpt_PLUS_DM,
      kOut_PLUS_DM,
@@ -1186,7 +1348,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_PLUS_DM(startIdx, endIdx, p.in[0].price.high, p.in[0].price.low, p.opt[0].integer,
                            outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"PPO", "Momentum Indicators", "Percentage Price Oscillator", "Ppo", 0, 1, 3, 1, &kHandles[64]},
+    {{"PPO", "Momentum Indicators", "Percentage Price Oscillator", "Ppo", 0, 1, 3, 1, &kHandles[125]},
      kIn_PPO,
      kOpt_PPO,
      kOut_PPO,
@@ -1197,7 +1359,8 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_PPO(startIdx, endIdx, p.in[0].real, p.opt[0].integer, p.opt[1].integer,
                        static_cast<TA_MAType>(p.opt[2].integer), outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"PVI", "Volume Indicators", "Positive Volume Index", "Pvi", TA_FUNC_FLG_VOLUME, 1, 0, 1, &kHandles[65]},
+    {{"PVI", "Volume Indicators", "Positive Volume Index", "Pvi", TA_FUNC_FLG_VOLUME, 1, 0, 1,
+      &kHandles[126]},
      kIn_PVI,
      nullptr,
      kOut_PVI,
@@ -1206,7 +1369,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_PVI(startIdx, endIdx, p.in[0].price.close, p.in[0].price.volume, outBegIdx, outNBElement,
                        p.out[0].real);
      }},
-    {{"PVT", "Volume Indicators", "Price Volume Trend", "Pvt", TA_FUNC_FLG_VOLUME, 1, 0, 1, &kHandles[66]},
+    {{"PVT", "Volume Indicators", "Price Volume Trend", "Pvt", TA_FUNC_FLG_VOLUME, 1, 0, 1, &kHandles[127]},
      kIn_PVT,
      nullptr,
      kOut_PVT,
@@ -1216,7 +1379,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        p.out[0].real);
      }},
     {{"ROC", "Momentum Indicators", "Rate of change : ((price/prevPrice)-1)*100", "Roc", 0, 1, 1, 1,
-      &kHandles[67]},
+      &kHandles[128]},
      kIn_ROC,
      kOpt_ROC,
      kOut_ROC,
@@ -1226,7 +1389,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        p.out[0].real);
      }},
     {{"ROCP", "Momentum Indicators", "Rate of change Percentage: (price-prevPrice)/prevPrice", "RocP", 0, 1,
-      1, 1, &kHandles[68]},
+      1, 1, &kHandles[129]},
      kIn_ROCP,
      kOpt_ROCP,
      kOut_ROCP,
@@ -1236,7 +1399,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                         p.out[0].real);
      }},
     {{"ROCR", "Momentum Indicators", "Rate of change ratio: (price/prevPrice)", "RocR", 0, 1, 1, 1,
-      &kHandles[69]},
+      &kHandles[130]},
      kIn_ROCR,
      kOpt_ROCR,
      kOut_ROCR,
@@ -1246,7 +1409,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                         p.out[0].real);
      }},
     {{"ROCR100", "Momentum Indicators", "Rate of change ratio 100 scale: (price/prevPrice)*100", "RocR100", 0,
-      1, 1, 1, &kHandles[70]},
+      1, 1, 1, &kHandles[131]},
      kIn_ROCR100,
      kOpt_ROCR100,
      kOut_ROCR100,
@@ -1256,7 +1419,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                            p.out[0].real);
      }},
     {{"RSI", "Momentum Indicators", "Relative Strength Index", "Rsi", TA_FUNC_FLG_UNST_PER, 1, 1, 1,
-      &kHandles[71]},
+      &kHandles[132]},
      kIn_RSI,
      kOpt_RSI,
      kOut_RSI,
@@ -1265,7 +1428,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_RSI(startIdx, endIdx, p.in[0].real, p.opt[0].integer, outBegIdx, outNBElement,
                        p.out[0].real);
      }},
-    {{"SAR", "Overlap Studies", "Parabolic SAR", "Sar", TA_FUNC_FLG_OVERLAP, 1, 2, 1, &kHandles[72]},
+    {{"SAR", "Overlap Studies", "Parabolic SAR", "Sar", TA_FUNC_FLG_OVERLAP, 1, 2, 1, &kHandles[133]},
      kIn_SAR,
      kOpt_SAR,
      kOut_SAR,
@@ -1275,7 +1438,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"SAREXT", "Overlap Studies", "Parabolic SAR - Extended", "SarExt", TA_FUNC_FLG_OVERLAP, 1, 8, 1,
-      &kHandles[73]},
+      &kHandles[134]},
      kIn_SAREXT,
      kOpt_SAREXT,
      kOut_SAREXT,
@@ -1288,7 +1451,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                           p.opt[1].real, p.opt[2].real, p.opt[3].real, p.opt[4].real, p.opt[5].real,
                           p.opt[6].real, p.opt[7].real, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"SIN", "Math Transform", "Vector Trigonometric Sin", "Sin", 0, 1, 0, 1, &kHandles[74]},
+    {{"SIN", "Math Transform", "Vector Trigonometric Sin", "Sin", 0, 1, 0, 1, &kHandles[135]},
      kIn_SIN,
      nullptr,
      kOut_SIN,
@@ -1296,7 +1459,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
      [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
          return TA_SIN(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"SINH", "Math Transform", "Vector Trigonometric Sinh", "Sinh", 0, 1, 0, 1, &kHandles[75]},
+    {{"SINH", "Math Transform", "Vector Trigonometric Sinh", "Sinh", 0, 1, 0, 1, &kHandles[136]},
      kIn_SINH,
      nullptr,
      kOut_SINH,
@@ -1304,7 +1467,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
      [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
          return TA_SINH(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"SMA", "Overlap Studies", "Simple Moving Average", "Sma", TA_FUNC_FLG_OVERLAP, 1, 1, 1, &kHandles[76]},
+    {{"SMA", "Overlap Studies", "Simple Moving Average", "Sma", TA_FUNC_FLG_OVERLAP, 1, 1, 1, &kHandles[137]},
      kIn_SMA,
      kOpt_SMA,
      kOut_SMA,
@@ -1313,7 +1476,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_SMA(startIdx, endIdx, p.in[0].real, p.opt[0].integer, outBegIdx, outNBElement,
                        p.out[0].real);
      }},
-    {{"SQRT", "Math Transform", "Vector Square Root", "Sqrt", 0, 1, 0, 1, &kHandles[77]},
+    {{"SQRT", "Math Transform", "Vector Square Root", "Sqrt", 0, 1, 0, 1, &kHandles[138]},
      kIn_SQRT,
      nullptr,
      kOut_SQRT,
@@ -1321,7 +1484,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
      [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
          return TA_SQRT(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"STDDEV", "Statistic Functions", "Standard Deviation", "StdDev", 0, 1, 2, 1, &kHandles[78]},
+    {{"STDDEV", "Statistic Functions", "Standard Deviation", "StdDev", 0, 1, 2, 1, &kHandles[139]},
      kIn_STDDEV,
      kOpt_STDDEV,
      kOut_STDDEV,
@@ -1330,7 +1493,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_STDDEV(startIdx, endIdx, p.in[0].real, p.opt[0].integer, p.opt[1].real, outBegIdx,
                           outNBElement, p.out[0].real);
      }},
-    {{"STOCH", "Momentum Indicators", "Stochastic", "Stoch", 0, 1, 5, 2, &kHandles[79]},
+    {{"STOCH", "Momentum Indicators", "Stochastic", "Stoch", 0, 1, 5, 2, &kHandles[140]},
      kIn_STOCH,
      kOpt_STOCH,
      kOut_STOCH,
@@ -1345,7 +1508,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                          p.opt[3].integer, static_cast<TA_MAType>(p.opt[4].integer), outBegIdx, outNBElement,
                          p.out[0].real, p.out[1].real);
      }},
-    {{"STOCHF", "Momentum Indicators", "Stochastic Fast", "StochF", 0, 1, 3, 2, &kHandles[80]},
+    {{"STOCHF", "Momentum Indicators", "Stochastic Fast", "StochF", 0, 1, 3, 2, &kHandles[141]},
      kIn_STOCHF,
      kOpt_STOCHF,
      kOut_STOCHF,
@@ -1359,7 +1522,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                           outBegIdx, outNBElement, p.out[0].real, p.out[1].real);
      }},
     {{"STOCHRSI", "Momentum Indicators", "Stochastic Relative Strength Index", "StochRsi",
-      TA_FUNC_FLG_UNST_PER, 1, 4, 2, &kHandles[81]},
+      TA_FUNC_FLG_UNST_PER, 1, 4, 2, &kHandles[142]},
      kIn_STOCHRSI,
      kOpt_STOCHRSI,
      kOut_STOCHRSI,
@@ -1372,7 +1535,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                             p.opt[2].integer, static_cast<TA_MAType>(p.opt[3].integer), outBegIdx,
                             outNBElement, p.out[0].real, p.out[1].real);
      }},
-    {{"SUB", "Math Operators", "Vector Arithmetic Substraction", "Sub", 0, 2, 0, 1, &kHandles[82]},
+    {{"SUB", "Math Operators", "Vector Arithmetic Substraction", "Sub", 0, 2, 0, 1, &kHandles[143]},
      kIn_SUB,
      nullptr,
      kOut_SUB,
@@ -1380,7 +1543,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
      [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
          return TA_SUB(startIdx, endIdx, p.in[0].real, p.in[1].real, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"SUM", "Math Operators", "Summation", "Sum", 0, 1, 1, 1, &kHandles[83]},
+    {{"SUM", "Math Operators", "Summation", "Sum", 0, 1, 1, 1, &kHandles[144]},
      kIn_SUM,
      kOpt_SUM,
      kOut_SUM,
@@ -1390,7 +1553,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        p.out[0].real);
      }},
     {{"T3", "Overlap Studies", "Triple Exponential Moving Average (T3)", "T3",
-      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 2, 1, &kHandles[84]},
+      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 2, 1, &kHandles[145]},
      kIn_T3,
      kOpt_T3,
      kOut_T3,
@@ -1399,7 +1562,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_T3(startIdx, endIdx, p.in[0].real, p.opt[0].integer, p.opt[1].real, outBegIdx,
                       outNBElement, p.out[0].real);
      }},
-    {{"TAN", "Math Transform", "Vector Trigonometric Tan", "Tan", 0, 1, 0, 1, &kHandles[85]},
+    {{"TAN", "Math Transform", "Vector Trigonometric Tan", "Tan", 0, 1, 0, 1, &kHandles[146]},
      kIn_TAN,
      nullptr,
      kOut_TAN,
@@ -1407,7 +1570,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
      [](const ParamValues& p, int startIdx, int endIdx, int* outBegIdx, int* outNBElement) {
          return TA_TAN(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"TANH", "Math Transform", "Vector Trigonometric Tanh", "Tanh", 0, 1, 0, 1, &kHandles[86]},
+    {{"TANH", "Math Transform", "Vector Trigonometric Tanh", "Tanh", 0, 1, 0, 1, &kHandles[147]},
      kIn_TANH,
      nullptr,
      kOut_TANH,
@@ -1416,7 +1579,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_TANH(startIdx, endIdx, p.in[0].real, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"TEMA", "Overlap Studies", "Triple Exponential Moving Average", "Tema",
-      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 1, 1, &kHandles[87]},
+      TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER, 1, 1, 1, &kHandles[148]},
      kIn_TEMA,
      kOpt_TEMA,
      kOut_TEMA,
@@ -1425,7 +1588,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_TEMA(startIdx, endIdx, p.in[0].real, p.opt[0].integer, outBegIdx, outNBElement,
                         p.out[0].real);
      }},
-    {{"TRANGE", "Volatility Indicators", "True Range", "TrueRange", 0, 1, 0, 1, &kHandles[88]},
+    {{"TRANGE", "Volatility Indicators", "True Range", "TrueRange", 0, 1, 0, 1, &kHandles[149]},
      kIn_TRANGE,
      nullptr,
      kOut_TRANGE,
@@ -1435,7 +1598,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                           outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"TRIMA", "Overlap Studies", "Triangular Moving Average", "Trima", TA_FUNC_FLG_OVERLAP, 1, 1, 1,
-      &kHandles[89]},
+      &kHandles[150]},
      kIn_TRIMA,
      kOpt_TRIMA,
      kOut_TRIMA,
@@ -1445,7 +1608,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                          p.out[0].real);
      }},
     {{"TRIX", "Momentum Indicators", "1-day Rate-Of-Change (ROC) of a Triple Smooth EMA", "Trix",
-      TA_FUNC_FLG_UNST_PER, 1, 1, 1, &kHandles[90]},
+      TA_FUNC_FLG_UNST_PER, 1, 1, 1, &kHandles[151]},
      kIn_TRIX,
      kOpt_TRIX,
      kOut_TRIX,
@@ -1454,7 +1617,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_TRIX(startIdx, endIdx, p.in[0].real, p.opt[0].integer, outBegIdx, outNBElement,
                         p.out[0].real);
      }},
-    {{"TSF", "Statistic Functions", "Time Series Forecast", "Tsf", 0, 1, 1, 1, &kHandles[91]},
+    {{"TSF", "Statistic Functions", "Time Series Forecast", "Tsf", 0, 1, 1, 1, &kHandles[152]},
      kIn_TSF,
      kOpt_TSF,
      kOut_TSF,
@@ -1464,7 +1627,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        p.out[0].real);
      }},
     {{"TYPPRICE", "Price Transform", "Typical Price", "TypPrice", TA_FUNC_FLG_OVERLAP, 1, 0, 1,
-      &kHandles[92]},
+      &kHandles[153]},
      kIn_TYPPRICE,
      nullptr,
      kOut_TYPPRICE,
@@ -1473,7 +1636,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_TYPPRICE(startIdx, endIdx, p.in[0].price.high, p.in[0].price.low, p.in[0].price.close,
                             outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"ULTOSC", "Momentum Indicators", "Ultimate Oscillator", "UltOsc", 0, 1, 3, 1, &kHandles[93]},
+    {{"ULTOSC", "Momentum Indicators", "Ultimate Oscillator", "UltOsc", 0, 1, 3, 1, &kHandles[154]},
      kIn_ULTOSC,
      kOpt_ULTOSC,
      kOut_ULTOSC,
@@ -1485,7 +1648,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                           p.opt[0].integer, p.opt[1].integer, p.opt[2].integer, outBegIdx, outNBElement,
                           p.out[0].real);
      }},
-    {{"VAR", "Statistic Functions", "Variance", "Variance", 0, 1, 2, 1, &kHandles[94]},
+    {{"VAR", "Statistic Functions", "Variance", "Variance", 0, 1, 2, 1, &kHandles[155]},
      kIn_VAR,
      kOpt_VAR,
      kOut_VAR,
@@ -1495,7 +1658,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        outNBElement, p.out[0].real);
      }},
     {{"WCLPRICE", "Price Transform", "Weighted Close Price", "WclPrice", TA_FUNC_FLG_OVERLAP, 1, 0, 1,
-      &kHandles[95]},
+      &kHandles[156]},
      kIn_WCLPRICE,
      nullptr,
      kOut_WCLPRICE,
@@ -1504,7 +1667,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
          return TA_WCLPRICE(startIdx, endIdx, p.in[0].price.high, p.in[0].price.low, p.in[0].price.close,
                             outBegIdx, outNBElement, p.out[0].real);
      }},
-    {{"WILLR", "Momentum Indicators", "Williams' %R", "WillR", 0, 1, 1, 1, &kHandles[96]},
+    {{"WILLR", "Momentum Indicators", "Williams' %R", "WillR", 0, 1, 1, 1, &kHandles[157]},
      kIn_WILLR,
      kOpt_WILLR,
      kOut_WILLR,
@@ -1514,7 +1677,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                          p.opt[0].integer, outBegIdx, outNBElement, p.out[0].real);
      }},
     {{"WLMA", "Overlap Studies", "Wilders Moving Average", "Wlma", TA_FUNC_FLG_OVERLAP | TA_FUNC_FLG_UNST_PER,
-      1, 1, 1, &kHandles[97]},
+      1, 1, 1, &kHandles[158]},
      kIn_WLMA,
      kOpt_WLMA,
      kOut_WLMA,
@@ -1524,7 +1687,7 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                         p.out[0].real);
      }},
     {{"WMA", "Overlap Studies", "Weighted Moving Average", "Wma", TA_FUNC_FLG_OVERLAP, 1, 1, 1,
-      &kHandles[98]},
+      &kHandles[159]},
      kIn_WMA,
      kOpt_WMA,
      kOut_WMA,
@@ -1534,6 +1697,28 @@ constexpr FuncDef kFuncs[kFuncCount] = {
                        p.out[0].real);
      }},
 };
+
+constexpr bool nameBefore(const char* a, const char* b) {
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return static_cast<unsigned char>(*a) < static_cast<unsigned char>(*b);
+}
+
+// The look-up searches the names in strcmp order, and a handle leads back to its row by its position.
+constexpr bool tableInOrder() {
+    for (std::size_t i = 0; i < kFuncCount; ++i) {
+        if (kFuncs[i].info.handle != &kHandles[i] || kHandles[i] != i) {
+            return false;
+        }
+        if (i > 0 && !nameBefore(kFuncs[i - 1].info.name, kFuncs[i].info.name)) {
+            return false;
+        }
+    }
+    return true;
+}
+static_assert(tableInOrder(), "the rows are sorted by name and each points at its own handle");
 
 } // namespace
 

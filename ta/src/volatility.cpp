@@ -23,8 +23,9 @@ TA_RetCode trueRangeCore(int startIdx, int endIdx, const double* high, const dou
 
 namespace {
 
-// Wilder's average of the true range, seeded with the plain average of the first `period` ranges. With
-// `normalized` each value is expressed in percent of the bar's close.
+// Wilder's average of the true range, seeded with the plain average of the `period` ranges that end at the
+// start bar. With `normalized` each value is expressed in percent of the close of its own bar, also when
+// the range starts past the lookback.
 TA_RetCode averageTrueRange(bool normalized, int startIdx, int endIdx, const double* high, const double* low,
                             const double* close, int period, int* outBegIdx, int* outNBElement, double* out) {
     if (skipLookback(startIdx, endIdx, period, outBegIdx, outNBElement)) {

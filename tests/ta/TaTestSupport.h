@@ -48,7 +48,7 @@ inline void fillDerived(Series& s) {
 // The reference: line 1 holds the series, every further line one function.
 struct Reference {
     Series series;
-    std::map<std::string, QJsonObject> functions; // outside the candlestick patterns
+    std::map<std::string, QJsonObject> functions;
     QString error;
 
     bool load(const QString& path) {
@@ -79,9 +79,6 @@ struct Reference {
                 series.volume = toVector(s.value("volume").toArray());
                 fillDerived(series);
                 first = false;
-                continue;
-            }
-            if (o.value("group").toString() == "Pattern Recognition") {
                 continue;
             }
             functions[o.value("name").toString().toStdString()] = o;
@@ -167,6 +164,11 @@ public:
     bool isIntegerOutput(unsigned k) const {
         const TA_OutputParameterInfo* out = nullptr;
         return TA_GetOutputParameterInfo(handle, k, &out) == TA_SUCCESS && out->type == TA_Output_Integer;
+    }
+
+    // An integer output that holds bar indexes (MAXINDEX and the like); a pattern's integers are signals.
+    bool isIndexOutput(unsigned k) const {
+        return isIntegerOutput(k) && (info->flags & TA_FUNC_FLG_CANDLESTICK) == 0;
     }
 
     // Output k value i as a double.

@@ -259,11 +259,11 @@ private slots:
 
         const bool memory = kWithMemory.count(n) != 0;
         for (unsigned k = 0; k < part.info->nbOutput; ++k) {
-            const bool integer = part.isIntegerOutput(k);
+            const bool index = part.isIndexOutput(k);
             for (int i = 0; i < part.nbElement; ++i) {
                 const double v = part.value(k, i);
                 // Index outputs are absolute bar indexes.
-                const double sv = shifted.value(k, i) + (integer ? offset : 0);
+                const double sv = shifted.value(k, i) + (index ? offset : 0);
                 QVERIFY2(v == sv || (std::isnan(v) && std::isnan(sv)),
                          qPrintable(QString("output %1 value %2: %3 vs %4 on the cut input")
                                         .arg(k)
@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(part.begIdx, start);
         QCOMPARE(shifted.nbElement, part.nbElement);
         for (unsigned k = 0; k < part.info->nbOutput; ++k) {
-            const double shift = part.isIntegerOutput(k) ? offset : 0;
+            const double shift = part.isIndexOutput(k) ? offset : 0;
             for (int i = 0; i < part.nbElement; ++i) {
                 const double a = part.value(k, i), b = shifted.value(k, i) + shift;
                 QVERIFY2(a == b || (std::isnan(a) && std::isnan(b)),
@@ -386,6 +386,28 @@ private slots:
         QCOMPARE(out[0], seed / 10);
         const double k = 2.0 / 11.0;
         QVERIFY(closeEnough(out[1], (c[101] - out[0]) * k + out[0], 1e-15));
+    }
+
+    // ATR and NATR from a start past the lookback, worked by hand. Period 2; the true ranges of bars 2, 3
+    // and 4 are 0.8, 2.0 (from the prior close 10 up to the high 12) and 1.5. The average at bar 3 is
+    // seeded with (0.8 + 2.0) / 2 = 1.4 and moves on to (1.4 + 1.5) / 2 = 1.45; NATR expresses each in
+    // percent of its own bar's close, 12 and 11.5.
+    void averageTrueRangeFromALaterStart() {
+        const double high[] = {10, 11, 10.8, 12, 12.5};
+        const double low[] = {9, 9.5, 10, 10.2, 11};
+        const double close[] = {9.5, 10.5, 10, 12, 11.5};
+        double out[2] = {};
+        int beg = -1, nb = -1;
+        QCOMPARE(TA_ATR(3, 4, high, low, close, 2, &beg, &nb, out), TA_SUCCESS);
+        QCOMPARE(beg, 3);
+        QCOMPARE(nb, 2);
+        QVERIFY(closeEnough(out[0], 1.4, 1e-14));
+        QVERIFY(closeEnough(out[1], 1.45, 1e-14));
+        QCOMPARE(TA_NATR(3, 4, high, low, close, 2, &beg, &nb, out), TA_SUCCESS);
+        QCOMPARE(beg, 3);
+        QCOMPARE(nb, 2);
+        QVERIFY2(closeEnough(out[0], 1.4 / 12 * 100, 1e-14), qPrintable(QString::number(out[0], 'g', 17)));
+        QVERIFY2(closeEnough(out[1], 1.45 / 11.5 * 100, 1e-14), qPrintable(QString::number(out[1], 'g', 17)));
     }
 
     // A range shorter than the lookback succeeds with no values and writes nothing.
@@ -482,7 +504,9 @@ private slots:
                     {"STOCHRSI", 0, 0.0},
                     {"PPO", 0, 0.0},
                     {"TRIX", 0, 0.0},
-                    {"AROONOSC", 0, 0.0}};
+                    {"AROONOSC", 0, 0.0},
+                    {"CDLDOJI", 0, 100.0},
+                    {"CDLENGULFING", 0, 0.0}};
         for (const auto& r : rows) {
             QTest::newRow(QString("%1/%2").arg(r.name).arg(r.output).toLatin1().constData())
                 << QString(r.name) << r.output << r.expected;

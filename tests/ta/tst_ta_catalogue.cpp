@@ -7,6 +7,7 @@
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 #include <set>
 
@@ -100,6 +101,8 @@ private slots:
         TA_ForEachFunc([](const TA_FuncInfo* fi, void* o) { static_cast<QStringList*>(o)->append(fi->name); },
                        &expected);
         QCOMPARE(library, expected);
+        QCOMPARE(library.size(), 160);
+        QCOMPARE(int(std::count(groups.begin(), groups.end(), QString("Pattern Recognition"))), 61);
         own.sort();
         QCOMPARE(own, QStringList({"KDJ", "MALASTTRADEDVOLUME", "MAVOLUME", "RSV"}));
     }

@@ -51,26 +51,18 @@ private slots:
     }
     void cleanupTestCase() { QCOMPARE(TA_Shutdown(), TA_SUCCESS); }
 
-    // The library offers exactly the reference's functions (candlestick patterns aside).
+    // The library offers exactly the reference's functions, candlestick patterns included.
     void libraryListsTheReferenceFunctions() {
         QStringList expected;
         for (const auto& [name, o] : m_ref.functions) {
             expected.append(QString::fromStdString(name));
         }
-        QCOMPARE(int(m_ref.functions.size()), 99);
+        QCOMPARE(int(m_ref.functions.size()), 160);
         QStringList ours = tatest::libraryFunctionNames();
         QStringList sorted = ours;
         sorted.sort();
         QCOMPARE(ours, sorted); // handed out in name order
-        QStringList outsidePatterns;
-        TA_ForEachFunc(
-            [](const TA_FuncInfo* fi, void* o) {
-                if (QString(fi->group) != "Pattern Recognition") {
-                    static_cast<QStringList*>(o)->append(fi->name);
-                }
-            },
-            &outsidePatterns);
-        QCOMPARE(outsidePatterns, expected);
+        QCOMPARE(ours, expected);
     }
 
     void metadataMatches_data() {
@@ -179,6 +171,59 @@ private slots:
             compareValues(
                 name + "/" + QString::number(k), values.at(int(k)).toArray(), c.nbElement,
                 [&](int i) { return c.value(k, i); }, c.isIntegerOutput(k));
+        }
+    }
+
+    // A start past the lookback, as a chart computes only its visible bars: with 30 bars of another walk in
+    // front of the reference series and the call starting where the reference series' own lookback ends,
+    // every function gives the reference values. Recursive averages (EMA, RSI, ATR, NATR, ADX and the
+    // others) are seeded from the bars their lookback covers before the start, and NATR divides each bar's
+    // average by that same bar's close.
+    void laterStartOnLongerSeries_data() { metadataMatches_data(); }
+    void laterStartOnLongerSeries() {
+        QFETCH(QString, name);
+        const QJsonObject& e = entry(name);
+        constexpr int kPrefix = 30; // a multiple of MAVP's 30-bar period cycle, so its periods line up
+        const tatest::Series& ref = m_ref.series;
+        tatest::Series longer;
+        double price = 3620.0;
+        for (int k = 0; k < kPrefix; ++k) {
+            const double open = price;
+            price += ((k * 37) % 11 - 5) * 0.4;
+            longer.open.push_back(open);
+            longer.close.push_back(price);
+            longer.high.push_back(std::max(open, price) + 0.6);
+            longer.low.push_back(std::min(open, price) - 0.8);
+            longer.volume.push_back(500.0 + k * 13);
+        }
+        auto append = [](std::vector<double>& to, const std::vector<double>& from) {
+            to.insert(to.end(), from.begin(), from.end());
+        };
+        append(longer.open, ref.open);
+        append(longer.high, ref.high);
+        append(longer.low, ref.low);
+        append(longer.close, ref.close);
+        append(longer.volume, ref.volume);
+        tatest::fillDerived(longer);
+
+        AbstractCall c(name.toLatin1().constData());
+        QCOMPARE(c.rc, TA_SUCCESS);
+        QCOMPARE(c.bindInputs(longer), TA_SUCCESS);
+        QCOMPARE(c.bindOutputs(longer.size()), TA_SUCCESS);
+        const QJsonArray opts = e.value("optInputs").toArray();
+        for (int j = 0; j < opts.size(); ++j) {
+            QCOMPARE(c.setOpt(unsigned(j), opts.at(j).toObject().value("value").toDouble()), TA_SUCCESS);
+        }
+        const int start = kPrefix + c.lookback();
+        QCOMPARE(int(c.call(start, longer.size() - 1)), e.value("retCode").toInt());
+        QCOMPARE(c.begIdx, kPrefix + e.value("begIdx").toInt());
+        QCOMPARE(c.nbElement, e.value("nbElement").toInt());
+        const QJsonArray values = e.value("values").toArray();
+        for (unsigned k = 0; k < c.info->nbOutput; ++k) {
+            const double shift = c.isIndexOutput(k) ? kPrefix : 0;
+            compareValues(
+                name + "/" + QString::number(k), values.at(int(k)).toArray(), c.nbElement,
+                [&](int i) { return c.value(k, i) - shift; }, c.isIntegerOutput(k));
         }
     }
 
