@@ -70,12 +70,14 @@ QString contractText(const SecurityDefinition& d) {
 
 HotQuotesDialog::HotQuotesDialog(IniSetting* settings, QWidget* parent)
     : QWidget(parent), BackOffInterface(this), m_ui(std::make_unique<Ui::HotQuotesPanel>()),
-      m_settings(settings),
-      m_subscription(this, {ReceiverKind::MarketData, ReceiverKind::Security}) {
+      m_settings(settings), m_subscription(this, {ReceiverKind::MarketData, ReceiverKind::Security}) {
     m_ui->setupUi(this);
     loadPriceColours();
     loadColumnList();
     loadInstrumentList();
+    for (const HotQuoteListEntry& entry : m_savedEntries) {
+        m_awaiting.insert(entry.InstrumentID);
+    }
     createActions();
     setUpTable();
     m_selector = std::make_unique<SelectorDialogWithOutPortfolios>(nullptr, WithoutPortfolios);
@@ -97,10 +99,12 @@ HotQuotesDialog::HotQuotesDialog(IniSetting* settings, QWidget* parent)
     connect(t, &QTableWidgetEx::sMouseMoveEvent, this, &HotQuotesDialog::myMouseMoveEvent);
     connect(t, &QTableWidgetEx::sMouseReleaseEvent, this, &HotQuotesDialog::myMouseReleaseEvent);
     // A board made after the trade client has announced its securities (or some of them) takes the saved
-    // instruments it already knows now; the others come with their SecurityEvent.
+    // instruments it already knows now; the others come with their SecurityEvent. When the client has
+    // finished its start-up, its last SecurityEvent went out before this board listened: the board ends
+    // the list itself, behind the events already queued for it.
     restoreSavedInstruments();
     if (shellTradeClient().isInitialised()) {
-        m_endOfSecurities = true;
+        QCoreApplication::postEvent(this, new SecurityEvent(0, true));
     }
 }
 
@@ -130,8 +134,8 @@ void HotQuotesDialog::createActions() {
         QT_TR_NOOP("Resize Columns To Screen"),    QT_TR_NOOP("Add Contracts"),
         QT_TR_NOOP("Delete From Hot Quotes"),      QT_TR_NOOP("Open Nimbal Ladder")};
     const std::array<void (HotQuotesDialog::*)(), 6> handlers = {
-        &HotQuotesDialog::configureColumns, &HotQuotesDialog::resizeColumnsToContent,
-        &HotQuotesDialog::resizeColumnsToScreen, &HotQuotesDialog::showSelector,
+        &HotQuotesDialog::configureColumns,          &HotQuotesDialog::resizeColumnsToContent,
+        &HotQuotesDialog::resizeColumnsToScreen,     &HotQuotesDialog::showSelector,
         &HotQuotesDialog::delInstrumentAndSeparator, &HotQuotesDialog::openReflector};
     for (std::size_t i = 0; i < texts.size(); ++i) {
         auto* action = new QAction(tr(texts[i]), this);
@@ -234,14 +238,11 @@ std::vector<HotQuoteListEntry> HotQuotesDialog::entriesToSave() const {
         const HotQuoteRowInfo& info = m_rows.at(id);
         entries.push_back({id, info.expanded, info.separatorCount});
     }
-    if (m_endOfSecurities) {
-        return entries;
-    }
     // Saved instruments not announced yet keep their places: each goes before the first later saved
     // instrument of the list being built, else to the end.
-    for (std::size_t i = 0; i < m_savedEntries.size(); ++i) {
+    for (std::size_t i = 0; i < m_savedEntries.size() && !m_awaiting.empty(); ++i) {
         const HotQuoteListEntry& pending = m_savedEntries[i];
-        if (indexOfEntry(entries, pending.InstrumentID) >= 0) {
+        if (m_awaiting.count(pending.InstrumentID) == 0 || indexOfEntry(entries, pending.InstrumentID) >= 0) {
             continue;
         }
         auto place = entries.end();
@@ -392,8 +393,8 @@ void HotQuotesDialog::fillStaticCells(std::uint32_t instrumentId, int row) {
     table()->setItem(row, static_cast<int>(m_columnOrder.size()), idItem);
 }
 
-bool HotQuotesDialog::addInstrument(std::uint32_t instrumentId, bool alreadySubscribed, std::optional<int> row,
-                                    std::optional<GroupState> state) {
+bool HotQuotesDialog::addInstrument(std::uint32_t instrumentId, bool alreadySubscribed,
+                                    std::optional<int> row, std::optional<GroupState> state) {
     if (isOnBoard(instrumentId) || !shellTradeClient().security(instrumentId)) {
         return false;
     }
@@ -401,6 +402,7 @@ bool HotQuotesDialog::addInstrument(std::uint32_t instrumentId, bool alreadySubs
     table()->insertRow(at);
     shiftRows(at, 1);
     m_rows[instrumentId] = HotQuoteRowInfo{at};
+    m_awaiting.erase(instrumentId);
     fillStaticCells(instrumentId, at);
     refreshInstrument(instrumentId);
     if (!alreadySubscribed) {
@@ -422,10 +424,9 @@ bool HotQuotesDialog::addInstrument(std::uint32_t instrumentId, bool alreadySubs
 }
 
 void HotQuotesDialog::removeSeparatorOf(std::uint32_t instrumentId) {
-    const auto separator = std::find_if(m_separators.begin(), m_separators.end(),
-                                        [instrumentId](const HotQuoteSeparator& s) {
-                                            return s.InstrumentID == instrumentId;
-                                        });
+    const auto separator =
+        std::find_if(m_separators.begin(), m_separators.end(),
+                     [instrumentId](const HotQuoteSeparator& s) { return s.InstrumentID == instrumentId; });
     if (separator == m_separators.end()) {
         return;
     }
@@ -636,7 +637,8 @@ void HotQuotesDialog::restoreSavedInstruments() {
     const TradeClient& client = shellTradeClient();
     for (const HotQuoteListEntry& entry : m_savedEntries) {
         if (!isOnBoard(entry.InstrumentID) && client.security(entry.InstrumentID)) {
-            addInstrument(entry.InstrumentID, false, std::nullopt, GroupState{entry.expanded, entry.separatorCount});
+            addInstrument(entry.InstrumentID, false, std::nullopt,
+                          GroupState{entry.expanded, entry.separatorCount});
             m_selector->removeContract(entry.InstrumentID);
         }
     }
@@ -653,7 +655,8 @@ void HotQuotesDialog::rebuildBoard() {
     for (const HotQuoteListEntry& entry : entries) {
         // Only instruments that were on the board are subscribed; a saved one not announced yet waits for
         // its SecurityEvent.
-        addInstrument(entry.InstrumentID, true, std::nullopt, GroupState{entry.expanded, entry.separatorCount});
+        addInstrument(entry.InstrumentID, true, std::nullopt,
+                      GroupState{entry.expanded, entry.separatorCount});
     }
     resizeColumnsToContent();
     resizeColumnsToScreen();
@@ -794,7 +797,8 @@ void HotQuotesDialog::fadeHighlights(std::time_t now) {
             if (!item) {
                 return;
             }
-            // The Contract cell carries no colour of its own: its (usually empty) foreground is the plain one.
+            // The Contract cell carries no colour of its own: its (usually empty) foreground is the plain
+            // one.
             const QTableWidgetItem* contract =
                 contractColumn < 0 ? nullptr : table()->item(info.firstRow, contractColumn);
             item->setData(Qt::ForegroundRole, contract ? contract->data(Qt::ForegroundRole) : QVariant());
@@ -845,10 +849,21 @@ void HotQuotesDialog::resizeColumnsToScreen() {
     if (sum <= 0) {
         return;
     }
+    // The stretched last section would grow again while the others are set, so it rests meanwhile.
+    const std::vector<int> widths = [&] {
+        std::vector<int> w;
+        for (int c = 0; c < m_shownColumns.size(); ++c) {
+            w.push_back(t->columnWidth(c));
+        }
+        return w;
+    }();
+    QHeaderView* header = t->horizontalHeader();
+    header->setStretchLastSection(false);
     const double factor = double(childrenRect().width()) / double(sum);
     for (int c = 0; c < m_shownColumns.size(); ++c) {
-        t->setColumnWidth(c, static_cast<int>(t->columnWidth(c) * factor));
+        t->setColumnWidth(c, static_cast<int>(widths[static_cast<std::size_t>(c)] * factor));
     }
+    header->setStretchLastSection(true);
 }
 
 // ---- clicks and menus ---------------------------------------------------------------------------------
@@ -894,9 +909,10 @@ void HotQuotesDialog::sglClickHotQuotes(int row, int column) {
     }
     TradeClient& client = shellTradeClient();
     if (!client.isOnline()) {
-        writeLog(LM_ERROR,
-                 "Hot Quotes - You can't place orders when the client is offline, please reconnect and try it "
-                 "again.");
+        writeLog(
+            LM_ERROR,
+            "Hot Quotes - You can't place orders when the client is offline, please reconnect and try it "
+            "again.");
         showMessageBox(QMessageBox::Warning, tr("Warning"),
                        tr("You can't place orders when the client is offline, please reconnect and try it "
                           "again."));
@@ -1020,17 +1036,19 @@ void HotQuotesDialog::onAddContracts(const QString& text) {
     if (!shellTradeClient().isOnline()) {
         writeLog(LM_INFO, "Hot Quotes - You can't subscribe contracts when the client is offline, please "
                           "reconnect and try it again.");
-        showMessageBox(QMessageBox::Warning, tr("Warning"),
-                       tr("You can't subscribe contracts when the client is offline, please reconnect and try "
-                          "it again."));
+        showMessageBox(
+            QMessageBox::Warning, tr("Warning"),
+            tr("You can't subscribe contracts when the client is offline, please reconnect and try "
+               "it again."));
         return;
     }
     ++m_restoring; // one save at the end, not one per contract
     for (const std::uint32_t id : *ids) {
         if (static_cast<int>(m_rows.size()) >= m_instrumentLimit) {
-            showMessageBox(QMessageBox::Warning, tr("Notify"),
-                           tr("You can't subscribe more instruments in \nhot quotes dialog, please contact with "
-                              "\nyour administrator if really needed."));
+            showMessageBox(
+                QMessageBox::Warning, tr("Notify"),
+                tr("You can't subscribe more instruments in \nhot quotes dialog, please contact with "
+                   "\nyour administrator if really needed."));
             break;
         }
         if (isOnBoard(id)) {
@@ -1038,7 +1056,7 @@ void HotQuotesDialog::onAddContracts(const QString& text) {
         }
         const int saved = indexOfSavedEntry(id);
         std::optional<GroupState> state;
-        if (saved >= 0 && !m_endOfSecurities) {
+        if (saved >= 0 && m_awaiting.count(id) != 0) {
             state = GroupState{m_savedEntries[static_cast<std::size_t>(saved)].expanded,
                                m_savedEntries[static_cast<std::size_t>(saved)].separatorCount};
         }
@@ -1085,6 +1103,7 @@ void HotQuotesDialog::onSecurity(std::uint32_t securityId, bool finished) {
     }
     if (finished) {
         m_endOfSecurities = true;
+        m_awaiting.clear();
         return;
     }
     if (isOnBoard(securityId)) {
@@ -1093,7 +1112,8 @@ void HotQuotesDialog::onSecurity(std::uint32_t securityId, bool finished) {
     const int saved = indexOfSavedEntry(securityId);
     if (saved >= 0) {
         const HotQuoteListEntry entry = m_savedEntries[static_cast<std::size_t>(saved)];
-        if (addInstrument(securityId, false, std::nullopt, GroupState{entry.expanded, entry.separatorCount})) {
+        if (addInstrument(securityId, false, std::nullopt,
+                          GroupState{entry.expanded, entry.separatorCount})) {
             m_selector->removeContract(securityId);
         }
     } else {
@@ -1173,10 +1193,12 @@ void HotQuotesDialog::retranslateTable() {
                      static_cast<int>(id));
             continue;
         }
-        if (QTableWidgetItem* exchange = exchangeColumn < 0 ? nullptr : t->item(info.firstRow, exchangeColumn)) {
+        if (QTableWidgetItem* exchange =
+                exchangeColumn < 0 ? nullptr : t->item(info.firstRow, exchangeColumn)) {
             exchange->setText(exchangeText(*definition));
         }
-        if (QTableWidgetItem* contract = contractColumn < 0 ? nullptr : t->item(info.firstRow, contractColumn)) {
+        if (QTableWidgetItem* contract =
+                contractColumn < 0 ? nullptr : t->item(info.firstRow, contractColumn)) {
             contract->setText(contractText(*definition));
         }
     }

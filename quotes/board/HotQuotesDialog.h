@@ -168,8 +168,8 @@ private:
     void shiftRows(int fromRow, int delta);
     // Inserts the instrument's main row. state set: the group is being restored (expansion and separator
     // given, nothing saved); else the list is saved. Returns false when the client has no definition.
-    bool addInstrument(std::uint32_t instrumentId, bool alreadySubscribed, std::optional<int> row = std::nullopt,
-                       std::optional<GroupState> state = std::nullopt);
+    bool addInstrument(std::uint32_t instrumentId, bool alreadySubscribed,
+                       std::optional<int> row = std::nullopt, std::optional<GroupState> state = std::nullopt);
     // Takes the group's rows out; its subscription and the selector are left alone.
     GroupState takeGroupOut(std::uint32_t instrumentId);
     void removeInstrument(std::uint32_t instrumentId);
@@ -220,6 +220,8 @@ private:
 
     // The table column of each identifier bit (bit 0 Exchange ... bit 18 Total Vol), -1 when absent.
     std::array<int, 19> m_columnOfBit{};
+    // Saved instruments the trade client has not announced yet; empty once it has announced its last.
+    std::set<std::uint32_t> m_awaiting;
     // While a group is restored nothing is saved.
     int m_restoring = 0;
     // Instruments whose quotes changed since the last refresh, and whether a refresh is queued.

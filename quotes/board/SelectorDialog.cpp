@@ -66,8 +66,9 @@ void SelectorDialog::setUpTree() {
     t->setHeaderLabel(tr("Contracts"));
     t->header()->hide();
     t->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    t->setStyleSheet(QStringLiteral("selection-color: rgb(0, 0, 0);\nselection-background-color: rgb(194, 194, "
-                                    "194);\ngridline-color: rgb(64, 64, 64);"));
+    t->setStyleSheet(
+        QStringLiteral("selection-color: rgb(0, 0, 0);\nselection-background-color: rgb(194, 194, "
+                       "194);\ngridline-color: rgb(64, 64, 64);"));
     connect(t, &QTreeWidget::itemDoubleClicked, this, &SelectorDialog::onDblClickContractTreeWidget);
 }
 
@@ -101,7 +102,8 @@ void SelectorDialog::addContract(std::uint32_t securityId) {
     auto [contract, newContract] = contracts.try_emplace(contractKey);
     if (newContract) {
         contract->second.definition = *definition;
-        contract->second.item = newItem(contractText(*definition), kContractKind, QString::number(securityId));
+        contract->second.item =
+            newItem(contractText(*definition), kContractKind, QString::number(securityId));
         commodity->second.item->insertChild(indexIn(contracts, contract), contract->second.item);
     }
     m_listed.emplace(securityId, Place{exchangeKey, commodityKey, contractKey});

@@ -24,7 +24,8 @@ std::optional<HotQuoteChange> hotQuoteChange(float lastPx, float ydsp) {
     const double percent = std::fabs(double(lastPx) - double(ydsp)) * 100.0 / std::fabs(double(ydsp));
     HotQuoteChange change;
     change.up = lastPx > ydsp;
-    change.text = QString::number(percent, 'f', 2) + (change.up ? QStringLiteral("% ↑") : QStringLiteral("% ↓"));
+    change.text =
+        QString::number(percent, 'f', 2) + (change.up ? QStringLiteral("% ↑") : QStringLiteral("% ↓"));
     return change;
 }
 

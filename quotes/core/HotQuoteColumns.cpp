@@ -71,20 +71,20 @@ bool isBidAskColumn(std::uint32_t identifier) {
 }
 
 QStringList allHotQuoteColumns() {
-    return {QStringLiteral("Exchange"), QStringLiteral("Contract"), QStringLiteral("Bid Total"),
-            QStringLiteral("Bid Vol"),  QStringLiteral("Bid Px"),   QStringLiteral("Ask Px"),
+    return {QStringLiteral("Exchange"), QStringLiteral("Contract"),  QStringLiteral("Bid Total"),
+            QStringLiteral("Bid Vol"),  QStringLiteral("Bid Px"),    QStringLiteral("Ask Px"),
             QStringLiteral("Ask Vol"),  QStringLiteral("Ask Total"), QStringLiteral("Last Px"),
             QStringLiteral("Last Vol"), QStringLiteral("Total Vol"), QStringLiteral("Opening"),
-            QStringLiteral("High"),     QStringLiteral("Low"),      QStringLiteral("Closing"),
-            QStringLiteral("Change"),   QStringLiteral("YDSP"),     QStringLiteral("Ref Px"),
+            QStringLiteral("High"),     QStringLiteral("Low"),       QStringLiteral("Closing"),
+            QStringLiteral("Change"),   QStringLiteral("YDSP"),      QStringLiteral("Ref Px"),
             QStringLiteral("Status")};
 }
 
 QStringList defaultHotQuoteColumns() {
-    return {QStringLiteral("Exchange"), QStringLiteral("Contract"),  QStringLiteral("Bid Vol"),
-            QStringLiteral("Bid Px"),   QStringLiteral("Ask Px"),    QStringLiteral("Ask Vol"),
-            QStringLiteral("Last Px"),  QStringLiteral("Last Vol"),  QStringLiteral("Total Vol"),
-            QStringLiteral("Change"),   QStringLiteral("YDSP"),      QStringLiteral("Status")};
+    return {QStringLiteral("Exchange"), QStringLiteral("Contract"), QStringLiteral("Bid Vol"),
+            QStringLiteral("Bid Px"),   QStringLiteral("Ask Px"),   QStringLiteral("Ask Vol"),
+            QStringLiteral("Last Px"),  QStringLiteral("Last Vol"), QStringLiteral("Total Vol"),
+            QStringLiteral("Change"),   QStringLiteral("YDSP"),     QStringLiteral("Status")};
 }
 
 QStringList columnsNotIn(const QStringList& list, const QStringList& excluded) {

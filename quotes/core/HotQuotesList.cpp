@@ -3,7 +3,6 @@
 #include "app/core/IniSetting.h"
 #include "quotes/core/HotQuoteColumns.h"
 
-
 QString hotQuotesGroup() {
     return QStringLiteral("HotQuotesList");
 }

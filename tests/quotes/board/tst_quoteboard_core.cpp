@@ -356,20 +356,21 @@ private Q_SLOTS:
         QTest::addColumn<double>("price");
         QTest::addColumn<int>("quantity");
         using namespace HotQuoteColumn;
-        QTest::newRow("bid px sells limit") << std::uint32_t{BidPx} << "3000.2" << QStringList{"3000.2"} << false
-                                            << false << 0x1u << 3000.2 << 3;
-        QTest::newRow("ask px buys limit") << std::uint32_t{AskPx} << "3000.4" << QStringList{"3000.4"} << false
-                                           << true << 0x1u << 3000.4 << 3;
+        QTest::newRow("bid px sells limit") << std::uint32_t{BidPx} << "3000.2" << QStringList{"3000.2"}
+                                            << false << false << 0x1u << 3000.2 << 3;
+        QTest::newRow("ask px buys limit") << std::uint32_t{AskPx} << "3000.4" << QStringList{"3000.4"}
+                                           << false << true << 0x1u << 3000.4 << 3;
         QTest::newRow("bid vol cumulative") << std::uint32_t{BidVol} << "2999.8" << QStringList{"4", "5", "6"}
                                             << true << false << 0x40u << 2999.8 << 15;
-        QTest::newRow("bid vol not cumulative") << std::uint32_t{BidVol} << "2999.8" << QStringList{"4", "5", "6"}
-                                                << false << false << 0x40u << 2999.8 << 3;
-        QTest::newRow("ask total") << std::uint32_t{AskTotal} << "3000.8" << QStringList{"3", "5", "12"} << false
-                                   << true << 0x40u << 3000.8 << 12;
+        QTest::newRow("bid vol not cumulative")
+            << std::uint32_t{BidVol} << "2999.8" << QStringList{"4", "5", "6"} << false << false << 0x40u
+            << 2999.8 << 3;
+        QTest::newRow("ask total") << std::uint32_t{AskTotal} << "3000.8" << QStringList{"3", "5", "12"}
+                                   << false << true << 0x40u << 3000.8 << 12;
         QTest::newRow("empty level: fallback price, default lots")
             << std::uint32_t{AskTotal} << "" << QStringList{"3", ""} << false << true << 0x40u << 3001.0 << 3;
-        QTest::newRow("price off the tick is rounded") << std::uint32_t{BidPx} << "3000.29" << QStringList{}
-                                                       << false << false << 0x1u << 3000.2 << 3;
+        QTest::newRow("price off the tick is rounded")
+            << std::uint32_t{BidPx} << "3000.29" << QStringList{} << false << false << 0x1u << 3000.2 << 3;
     }
     void trade() {
         QFETCH(std::uint32_t, column);
