@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test with ctest, headless. Exits non-zero when anything fails.
+# every test with ctest, headless; then the Release build, the trade client's scenario tests under
+# ThreadSanitizer and the fuzzing. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 start=$(date +%s)
@@ -21,6 +22,15 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 release="${QUORVEX_RELEASE_BUILD_DIR:-build-release}"
 cmake -S . -B "$release" -DCMAKE_BUILD_TYPE=Release -DQUORVEX_SANITIZE=OFF -DQUORVEX_TESTS=ON -DQUORVEX_BENCH=ON
 cmake --build "$release" -j "$jobs"
+
+# The trade client's scenario tests once more under ThreadSanitizer, in a build of their own that compiles
+# only what they need: a window's thread reads the caches while the network thread fills them.
+tsan="${QUORVEX_TSAN_BUILD_DIR:-build-tsan}"
+cmake -S . -B "$tsan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUORVEX_TSAN=ON -DQUORVEX_SANITIZE=OFF -DQUORVEX_TESTS=ON \
+      -DQUORVEX_BENCH=OFF
+cmake --build "$tsan" -j "$jobs" --target tst_tradeclient_scenarios template_Quorvex_dat template_NimbalConfig_dat
+TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
+  ctest --test-dir "$tsan" -R '^tst_tradeclient_scenarios$' --output-on-failure
 
 # The decoders of everything that arrives from the network are fuzzed for a bounded time.
 if [ -x scripts/fuzz.sh ]; then

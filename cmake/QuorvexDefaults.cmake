@@ -10,6 +10,16 @@ if(QUORVEX_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
 endif()
 
+# ThreadSanitizer: its own build (it cannot share one with AddressSanitizer), for the tests where the
+# trade client's threads meet.
+if(QUORVEX_TSAN)
+  if(QUORVEX_SANITIZE)
+    message(FATAL_ERROR "QUORVEX_TSAN and QUORVEX_SANITIZE exclude each other")
+  endif()
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+endif()
+
 function(quorvex_defaults target)
   target_compile_options(${target} PRIVATE ${QUORVEX_WARNINGS})
   target_compile_features(${target} PUBLIC cxx_std_20)

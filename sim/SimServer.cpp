@@ -766,6 +766,10 @@ void SimServer::onTickDataRequest(Session& s, const char* body, size_t length) {
 
 void SimServer::onOrderMessage(Session& s, const char* body, size_t length) {
     const auto r = decoded<Order>(body, length);
+    m_orderRequests.push_back(r);
+    if (m_orderRequests.size() > kOrderRequestLogSize) {
+        m_orderRequests.pop_front();
+    }
     const uint64_t now = nowSeconds();
     Exchange::Effects fx;
     switch (r.MsgType) {

@@ -19,6 +19,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <set>
@@ -81,6 +82,11 @@ public:
     void setSyntheticFills(bool on);
     SimStats stats() const { return m_stats; }
     const SimConfig& config() const { return m_config; }
+    // The order requests (new, amend, cancel) as they arrived on the wire, decoded, oldest first; the
+    // newest kOrderRequestLogSize are kept. Tests read them to check what the client really sent.
+    static constexpr std::size_t kOrderRequestLogSize = 4096;
+    std::vector<Order> orderRequests() const { return {m_orderRequests.begin(), m_orderRequests.end()}; }
+    void clearOrderRequests() { m_orderRequests.clear(); }
 
 Q_SIGNALS:
     void clientConnected(int session);
@@ -159,6 +165,7 @@ private:
     std::map<int, std::unique_ptr<Session>> m_sessions;
     int m_nextSessionId = 1;
     SimStats m_stats;
+    std::deque<Order> m_orderRequests;
 };
 
 } // namespace quorvex::sim

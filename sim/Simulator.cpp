@@ -204,4 +204,14 @@ SimStats Simulator::stats() {
     return m_server ? call([&] { return m_server->stats(); }) : SimStats{};
 }
 
+std::vector<Order> Simulator::orderRequests() {
+    return m_server ? call([&] { return m_server->orderRequests(); }) : std::vector<Order>{};
+}
+
+void Simulator::clearOrderRequests() {
+    if (m_server) {
+        call([&] { m_server->clearOrderRequests(); });
+    }
+}
+
 } // namespace quorvex::sim

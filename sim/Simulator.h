@@ -71,6 +71,9 @@ public:
     void setUpdatesPerSecond(double rate);
     void setSyntheticFills(bool on);
     SimStats stats();
+    // The order requests received so far, as decoded from the wire (SimServer::orderRequests).
+    std::vector<Order> orderRequests();
+    void clearOrderRequests();
 
 private:
     // Runs f on the server's thread and returns its result.

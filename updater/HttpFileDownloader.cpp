@@ -29,9 +29,15 @@ bool HttpFileDownloader::wait(int milliseconds) {
     return m_completed;
 }
 
-void HttpFileDownloader::markCompleted() {
+bool HttpFileDownloader::succeeded() {
+    QMutexLocker lock(&m_mutex);
+    return m_completed && m_succeeded;
+}
+
+void HttpFileDownloader::markCompleted(bool succeeded) {
     QMutexLocker lock(&m_mutex);
     m_completed = true;
+    m_succeeded = succeeded;
     m_condition.wakeAll();
 }
 
@@ -67,7 +73,7 @@ void HttpFileDownloader::downloaded(QNetworkReply* reply) {
         written = written && file.error() == QFileDevice::NoError;
     }
     // The file is complete before anyone is told.
-    markCompleted();
+    markCompleted(transferOk && written);
 
     if (!transferOk) {
         const QString reason = reply->errorString();
@@ -90,7 +96,7 @@ void HttpFileDownloader::onCancel() {
         m_reply->deleteLater();
         m_reply = nullptr;
     }
-    markCompleted();
+    markCompleted(false);
 }
 
 HttpFileTask::HttpFileTask(const QString& url, const QString& targetPath, bool blocking, QObject* parent)
@@ -119,11 +125,13 @@ bool HttpFileTask::run(int milliseconds) {
     m_started = true;
     m_worker.start();
     emit download();
-    const bool completed = m_downloader->wait(milliseconds);
+    // A completed transfer that ended in an error or an unwritable file is a failure too: the caller must
+    // not go on with what the target file held before.
+    const bool succeeded = m_downloader->wait(milliseconds) && m_downloader->succeeded();
     if (m_worker.isRunning()) {
         m_worker.quit();
     }
-    return completed;
+    return succeeded;
 }
 
 void HttpFileTask::start() {

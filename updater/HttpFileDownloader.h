@@ -26,6 +26,9 @@ public:
     // Blocks the calling thread until the transfer completed or `milliseconds` passed; true when it
     // completed. A completion before the call counts at once.
     bool wait(int milliseconds);
+    // The completed transfer wrote its body to the target file with a success status (what finished()
+    // tells); false after an HTTP or network error, a file that could not be written, or a cancel.
+    bool succeeded();
 
 public slots:
     // Issues the GET and forwards its progress.
@@ -46,12 +49,13 @@ signals:
     void failed(const QString& reason);
 
 private:
-    void markCompleted();
+    void markCompleted(bool succeeded);
 
     QThread* m_worker;
     QWaitCondition m_condition;
     QMutex m_mutex;
     bool m_completed = false; // guarded by m_mutex
+    bool m_succeeded = false; // guarded by m_mutex
     QUrl m_url;
     QString m_targetPath;
     QNetworkAccessManager m_manager;
@@ -69,7 +73,9 @@ public:
     // Stops the worker thread, which abandons a transfer still under way.
     ~HttpFileTask() override;
 
-    // Downloads and waits at most `milliseconds`; true when the transfer completed in time.
+    // Downloads and waits at most `milliseconds`; true only when the transfer completed in time with a
+    // success status and its body was written to the target file. An HTTP error page is still written
+    // there, but counts as a failure.
     bool run(int milliseconds);
     // Starts the transfer in the background and returns at once; progress(), finished() and failed()
     // report on this object's thread.

@@ -2,6 +2,7 @@
 
 #include "app/core/IniSetting.h"
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -24,7 +25,9 @@ void ExchangeConfig::load() {
         return;
     }
     const QString group = "ExchangeConfig";
-    const int count = registeredIni->getInt(group, "ChineseExchangeCount", 0);
+    // A hand-edited count (a typo of 2000000000) must not make the start-up read for ever: no market has
+    // more exchanges than this.
+    const int count = std::min(registeredIni->getInt(group, "ChineseExchangeCount", 0), kMaxChineseExchanges);
     for (int i = 1; i <= count; ++i) {
         const QString name =
             registeredIni->getString(group, "ChineseExchange_" + QString::number(i), QString());

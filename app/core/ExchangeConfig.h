@@ -8,6 +8,9 @@
 
 class IniSetting;
 
+// The most ChineseExchange_n entries read, whatever the file's count says.
+inline constexpr int kMaxChineseExchanges = 64;
+
 class ExchangeConfig {
 public:
     // Registers the settings to read from (not owned).

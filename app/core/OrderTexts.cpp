@@ -57,47 +57,58 @@ std::string orderCsvHeader() {
     return header;
 }
 
-std::string orderToText(const TradeCaches& caches, const Order& order, bool withLabels) {
+std::vector<std::string> orderFieldValues(const TradeCaches& caches, const Order& order, int priceDigits) {
     const std::optional<AccountRecord> account = caches.account(order.AccountID);
     const std::optional<SecurityDefinition> security = caches.security(order.InstrumentID);
     if (!account || !security) {
         return {};
     }
-    std::ostringstream out;
-    size_t field = 0;
-    const auto next = [&]() -> std::ostringstream& {
+    const auto price = [priceDigits](double value) {
+        std::ostringstream out;
+        out.precision(priceDigits);
+        out << value;
+        return out.str();
+    };
+    return {
+        narrow(ordStatusText(order.OrdStatus)),
+        narrow(sideText(order.Side)),
+        narrow(ordTypeText(order.OrdType)),
+        caches.userName(),
+        std::to_string(order.OrderID),
+        std::string(fieldText(account->AccountCode)),
+        std::string(fieldText(security->SecurityExchange)),
+        std::string(fieldText(security->InstrumentCode)),
+        price(order.Price),
+        price(order.Price2),
+        price(order.LastPx),
+        price(order.AvgPx),
+        std::to_string(order.LastShares),
+        std::to_string(order.LeavesQty),
+        std::to_string(order.OrderQty),
+        std::to_string(order.CumQty),
+        narrow(timeInForceText(order.TimeInForce)),
+        narrow(rejectReasonText(order.OrdRejReason)),
+        std::to_string(order.ExpireDate),
+        narrow(timeText(static_cast<unsigned>(order.TransactTime & 0xFFFFFFFFu), false)),
+        std::string(fieldText(order.ExecID)),
+        std::string(fieldText(order.Text)),
+    };
+}
+
+std::string orderToText(const TradeCaches& caches, const Order& order, bool withLabels) {
+    const std::vector<std::string> values = orderFieldValues(caches, order, 6);
+    std::string text;
+    for (size_t field = 0; field < values.size(); ++field) {
         if (field > 0) {
-            out << ", ";
+            text += ", ";
         }
         if (withLabels) {
-            out << kOrderFieldNames[field] << ": ";
+            text += kOrderFieldNames[field];
+            text += ": ";
         }
-        ++field;
-        return out;
-    };
-    next() << narrow(ordStatusText(order.OrdStatus));
-    next() << narrow(sideText(order.Side));
-    next() << narrow(ordTypeText(order.OrdType));
-    next() << caches.userName();
-    next() << order.OrderID;
-    next() << fieldText(account->AccountCode);
-    next() << fieldText(security->SecurityExchange);
-    next() << fieldText(security->InstrumentCode);
-    next() << order.Price;
-    next() << order.Price2;
-    next() << order.LastPx;
-    next() << order.AvgPx;
-    next() << order.LastShares;
-    next() << order.LeavesQty;
-    next() << order.OrderQty;
-    next() << order.CumQty;
-    next() << narrow(timeInForceText(order.TimeInForce));
-    next() << narrow(rejectReasonText(order.OrdRejReason));
-    next() << order.ExpireDate;
-    next() << narrow(timeText(static_cast<unsigned>(order.TransactTime & 0xFFFFFFFFu), false));
-    next() << fieldText(order.ExecID);
-    next() << fieldText(order.Text);
-    return out.str();
+        text += values[field];
+    }
+    return text;
 }
 
 std::string securityDefinitionText(const SecurityDefinition& d) {

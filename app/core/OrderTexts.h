@@ -19,6 +19,10 @@ std::string orderCsvHeader();
 // The 22 values of the order separated by ", ", each preceded by its name and ": " with labels. Empty when
 // the order's account or instrument is not cached. Values are neither quoted nor escaped.
 std::string orderToText(const TradeCaches& caches, const Order& order, bool withLabels);
+// The same 22 values one text each, the four prices in the default notation with priceDigits significant
+// digits (orderToText writes 6; the CSV export writes enough to keep every decimal). Empty when the order's
+// account or instrument is not cached.
+std::vector<std::string> orderFieldValues(const TradeCaches& caches, const Order& order, int priceDigits);
 
 // The instrument's labelled text as the log keeps it.
 std::string securityDefinitionText(const SecurityDefinition& definition);

@@ -1,8 +1,9 @@
 // Two measurements of the trade client.
 //
 // Market data: a local server writes incremental quote frames as fast as the loopback takes them; the
-// client receives, decodes, merges, re-values a logical position and posts one event per update, which the
-// main thread delivers. Beside it, the raw frame rate of the connection library on the same loopback: a
+// client receives, decodes, merges, re-values a logical position and posts the quote event coalesced (at
+// most one queued per window and instrument) to 0, 1 or 5 quote windows, which the main thread delivers.
+// Beside it, in the same run, the raw frame rate of the connection library on the same loopback: a
 // connection object whose received signal only counts.
 //
 // Start-up: time from the LOGON reply to "initialised" for 10,000 instruments and 5,000 stored order
@@ -25,10 +26,12 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -172,9 +175,11 @@ std::string markerBody() {
 class Counter : public QObject {
 public:
     std::size_t count = 0;
+    bool sawMarker = false;
     void customEvent(QEvent* event) override {
         if (event->type() == MarketDataUpdateEvent::kType) {
             ++count;
+            sawMarker = sawMarker || static_cast<MarketDataUpdateEvent*>(event)->getID() == kMarker;
         }
     }
 };
@@ -207,9 +212,15 @@ void BM_NettlewireRawFrames(benchmark::State& state) {
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
 }
 
+// Arguments: updates; quote windows; 1 with a position window too; 1 to time the delivery on the main
+// thread as well. Counters: the quote events each window was delivered, and the most events one window was
+// delivered for one instrument in one turn of the main thread.
 void BM_MarketDataThroughClient(benchmark::State& state) {
     const std::size_t frames = static_cast<std::size_t>(state.range(0));
+    const int windows = static_cast<int>(state.range(1));
     const std::vector<std::string> bodies = quoteBodies();
+    double delivered = 0;
+    std::size_t mostPerTurn = 0;
     for (auto _ : state) {
         state.PauseTiming();
         BenchClient client;
@@ -219,8 +230,8 @@ void BM_MarketDataThroughClient(benchmark::State& state) {
         Order fill;
         zeroRecord(fill);
         fill.MsgType = EXECUTION_REPORT;
-        fill.ExecType = '2';
-        fill.OrdStatus = '2';
+        fill.ExecType = ExecType::Fill;
+        fill.OrdStatus = OrdStatus::Filled;
         fill.Side = '1';
         fill.AccountID = 9;
         fill.InstrumentID = kInstrument;
@@ -230,11 +241,15 @@ void BM_MarketDataThroughClient(benchmark::State& state) {
         fill.LastPx = 100.0;
         fill.TransactTime = 1'800'000'000;
         client.onExecutionReport(&fill, false);
-        // A quote window, and with the second argument 1 a position window too; no tick chart is open.
-        Counter counter;
-        client.receivers(ReceiverKind::MarketData).add(&counter);
-        if (state.range(1) != 0) {
-            client.receivers(ReceiverKind::LogicalPosition).add(&counter);
+        // The quote windows, and a position window; no tick chart is open.
+        std::vector<std::unique_ptr<Counter>> quoteWindows;
+        for (int i = 0; i < windows; ++i) {
+            quoteWindows.push_back(std::make_unique<Counter>());
+            client.receivers(ReceiverKind::MarketData).add(quoteWindows.back().get());
+        }
+        Counter positionWindow;
+        if (state.range(2) != 0) {
+            client.receivers(ReceiverKind::LogicalPosition).add(&positionWindow);
         }
         FrameServer server(bodies, frames, markerBody());
         state.ResumeTiming();
@@ -242,7 +257,7 @@ void BM_MarketDataThroughClient(benchmark::State& state) {
             state.SkipWithError("connect failed");
             return;
         }
-        if (state.range(2) == 0) {
+        if (state.range(3) == 0 || windows == 0) {
             // Up to the event post: the network thread has handled the last frame (a quote of another
             // instrument); the main thread delivers the queued events afterwards, outside the time.
             while (client.marketData(kMarker) == std::nullopt) {
@@ -253,25 +268,41 @@ void BM_MarketDataThroughClient(benchmark::State& state) {
             client.disconnect();
             QCoreApplication::sendPostedEvents();
             state.ResumeTiming();
-            continue;
+        } else {
+            // Up to the delivery: the main thread sleeps in its event loop and is woken by the posted
+            // events, as in the program, until every window has been told of the last frame's instrument.
+            QEventLoop loop;
+            QTimer check;
+            std::vector<std::size_t> seen(quoteWindows.size(), 0);
+            QObject::connect(&check, &QTimer::timeout, [&] {
+                bool all = true;
+                for (std::size_t i = 0; i < quoteWindows.size(); ++i) {
+                    // Between two checks the loop ran at least one turn: a bound on the events per turn.
+                    mostPerTurn = std::max(mostPerTurn, quoteWindows[i]->count - seen[i]);
+                    seen[i] = quoteWindows[i]->count;
+                    all = all && quoteWindows[i]->sawMarker;
+                }
+                if (all) {
+                    loop.quit();
+                }
+            });
+            check.start(0);
+            loop.exec();
+            state.PauseTiming();
+            client.disconnect();
+            QCoreApplication::sendPostedEvents();
+            state.ResumeTiming();
         }
-        // Up to the delivery: the main thread sleeps in its event loop and is woken by the posted events, as
-        // in the program.
-        QEventLoop loop;
-        QTimer check;
-        QObject::connect(&check, &QTimer::timeout, [&] {
-            if (counter.count >= frames) {
-                loop.quit();
-            }
-        });
-        check.start(1);
-        loop.exec();
-        state.PauseTiming();
-        client.disconnect();
-        QCoreApplication::sendPostedEvents();
-        state.ResumeTiming();
+        for (const auto& window : quoteWindows) {
+            delivered += static_cast<double>(window->count);
+        }
     }
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations()) * state.range(0));
+    if (windows > 0) {
+        state.counters["events_per_window"] =
+            delivered / static_cast<double>(state.iterations()) / static_cast<double>(windows);
+        state.counters["most_per_turn"] = static_cast<double>(mostPerTurn);
+    }
 }
 
 // Answers of a start-up with 10,000 instruments, fed into the dispatch as they would arrive.
@@ -388,13 +419,14 @@ void BM_LogonToInitialised(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_NettlewireRawFrames)->Arg(200000)->Unit(benchmark::kMillisecond)->UseRealTime();
-// Arguments: updates; 1 with a position window beside the quote window; 1 to time the delivery on the main
-// thread too.
 BENCHMARK(BM_MarketDataThroughClient)
-    ->Args({200000, 0, 0})
-    ->Args({200000, 1, 0})
-    ->Args({200000, 0, 1})
-    ->Args({200000, 1, 1})
+    ->Args({200000, 0, 0, 0})
+    ->Args({200000, 1, 0, 0})
+    ->Args({200000, 5, 0, 0})
+    ->Args({200000, 5, 1, 0})
+    ->Args({200000, 1, 0, 1})
+    ->Args({200000, 5, 0, 1})
+    ->Args({200000, 5, 1, 1})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 BENCHMARK(BM_LogonToInitialised)

@@ -1,6 +1,6 @@
 // Cost of encoding and decoding the three records that dominate the traffic: execution reports, market
 // data refreshes and security definitions. A memcpy of the encoded bytes into a record-sized buffer is
-// the physical floor beside each.
+// the physical floor beside each, and the set-up of the decoder's input stream alone.
 
 #include "client/wire/WireCodec.h"
 
@@ -166,6 +166,26 @@ void BM_SecurityDefinition_Memcpy(benchmark::State& s) {
     memcpyBench(s, sampleDefinition());
 }
 
+// What a decode pays before it reads a field: the stream over the body. ACE's input stream wraps the bytes
+// in a message block, which takes a data block from the heap each time (the decoders used it); the codec's
+// own reader is a pointer, a length and a position.
+void BM_DecodeStreamSetup_AceInputCdr(benchmark::State& state) {
+    const std::string encoded = encodeMessage(sampleRefresh());
+    alignas(8) char storage[sizeof(MarketDataUpdate) + 16];
+    std::memcpy(storage, encoded.data(), encoded.size());
+    for (auto _ : state) {
+        ACE_InputCDR in(storage, encoded.size(), ACE_CDR::BYTE_ORDER_LITTLE_ENDIAN);
+        benchmark::DoNotOptimize(in.rd_ptr());
+    }
+}
+void BM_DecodeStreamSetup_WireReader(benchmark::State& state) {
+    const std::string encoded = encodeMessage(sampleRefresh());
+    for (auto _ : state) {
+        WireReader in(encoded.data(), encoded.size());
+        benchmark::DoNotOptimize(&in);
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_ExecutionReport_Encode);
@@ -180,5 +200,7 @@ BENCHMARK(BM_SecurityDefinition_Encode);
 BENCHMARK(BM_SecurityDefinition_Decode);
 BENCHMARK(BM_SecurityDefinition_DecodeUnaligned);
 BENCHMARK(BM_SecurityDefinition_Memcpy);
+BENCHMARK(BM_DecodeStreamSetup_AceInputCdr);
+BENCHMARK(BM_DecodeStreamSetup_WireReader);
 
 BENCHMARK_MAIN();

@@ -40,6 +40,7 @@ public:
     static void mergeBars(std::vector<BarRecord>& destination, const std::vector<BarRecord>& source);
 
     std::vector<BarRecord> getBars() const { return m_bars; }
+    std::size_t barCount() const { return m_bars.size(); }
     // The newest bar; all zero when there is none.
     BarRecord lastBar() const;
     void clear() { m_bars.clear(); }

@@ -9,11 +9,12 @@
 //   entries) are RecordMaps: held by value, changed and copied under the map's mutex;
 // - definitions are never changed once cached, and an order book locks itself for each call, so both stay
 //   in GuardedHashMaps whose values live as long as the set (the position book keeps definition pointers);
-// - the logical positions lock themselves, each detail with its own mutex.
+// - the logical positions lock themselves, each detail with its own mutex; the live bars have one mutex.
 
 #include "app/core/GuardedHashMap.h"
 #include "client/core/CacheLookup.h"
 #include "client/core/DataAdaptor.h"
+#include "client/core/LiveBars.h"
 #include "client/core/LogicalPositionBook.h"
 #include "client/core/RecordMap.h"
 #include "client/wire/InstrumentRecords.h"
@@ -64,4 +65,5 @@ struct TradeClientCaches {
     RecordMap<std::uint32_t, TickRequestEntry> tickDataRequests;
     DataAdaptorCaches adaptors; // the main window's chart series; only the main thread touches them
     LogicalPositionBook logicalPositions;
+    LiveBars liveBars; // the charts' live bars, fed every trade
 };

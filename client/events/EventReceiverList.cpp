@@ -13,8 +13,9 @@ void EventReceiverList::add(QObject* receiver) {
     // Connected outside the list's mutex: Qt takes its own locks to connect.
     QMetaObject::Connection connection =
         QObject::connect(receiver, &QObject::destroyed, [this](QObject* gone) { forget(gone); });
+    auto delivery = std::make_shared<CoalescedDelivery>(receiver);
     std::lock_guard<std::mutex> lock(m_mutex);
-    m_entries.push_back(Entry{receiver, QPointer<QObject>(receiver), connection});
+    m_entries.push_back(Entry{receiver, QPointer<QObject>(receiver), connection, std::move(delivery)});
 }
 
 void EventReceiverList::remove(QObject* receiver) {
@@ -27,6 +28,7 @@ void EventReceiverList::remove(QObject* receiver) {
             return;
         }
         connection = it->destroyedConnection;
+        it->delivery->close();
         m_entries.erase(it);
     }
     QObject::disconnect(connection);
@@ -39,6 +41,7 @@ void EventReceiverList::clear() {
         entries.swap(m_entries);
     }
     for (const Entry& e : entries) {
+        e.delivery->close();
         QObject::disconnect(e.destroyedConnection);
     }
 }
@@ -55,6 +58,7 @@ void EventReceiverList::forget(QObject* receiver) {
         for (auto it = m_entries.begin(); it != m_entries.end();) {
             if (it->receiver == receiver) {
                 connections.push_back(it->destroyedConnection);
+                it->delivery->close();
                 it = m_entries.erase(it);
             } else {
                 ++it;

@@ -6,7 +6,12 @@
 // Windows add themselves when they are built and remove themselves when they are destroyed. A receiver
 // that is destroyed without removing itself is dropped from the list as it goes (its destroyed signal), so
 // a later post never reaches a dead object. The list's mutex is a leaf lock: nothing else is locked while
-// it is held, apart from Qt's own posting.
+// it is held, apart from Qt's own posting and a receiver's coalesced-delivery state.
+//
+// postCoalesced queues at most one event per key and receiver (see CoalescedDelivery): a window that
+// reads the newest state on delivery learns everything, and a busy market cannot flood its thread.
+
+#include "client/events/CoalescedDelivery.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -14,6 +19,8 @@
 #include <QPointer>
 
 #include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <mutex>
 #include <type_traits>
 #include <vector>
@@ -43,11 +50,26 @@ public:
         }
     }
 
+    // For every receiver that has no event of the key queued, queues Event(key, delivery); a receiver
+    // that has one gets none now and one more once that one is gone. Event's destructor must release the
+    // key on the delivery it was given.
+    template <class Event> void postCoalesced(std::uint32_t key) const {
+        static_assert(std::is_base_of_v<QEvent, Event>);
+        std::lock_guard<std::mutex> lock(m_mutex);
+        for (const Entry& entry : m_entries) {
+            QObject* receiver = entry.guard.data();
+            if (receiver != nullptr && entry.delivery->claim(key)) {
+                QCoreApplication::postEvent(receiver, new Event(key, entry.delivery));
+            }
+        }
+    }
+
 private:
     struct Entry {
         QObject* receiver;
         QPointer<QObject> guard;
         QMetaObject::Connection destroyedConnection;
+        std::shared_ptr<CoalescedDelivery> delivery;
     };
 
     // Drops every entry of a receiver that is being destroyed.

@@ -1,7 +1,19 @@
-// The event classes are header-only; this unit checks that the header stands on its own and that every
-// class can be copied the way EventReceiverList copies it.
+// The event classes are header-only but for the coalesced market-data event's destructor; this unit also
+// checks that the header stands on its own and that every class can be copied the way EventReceiverList
+// copies it.
 
 #include "client/events/Events.h"
+
+#include <QCoreApplication>
+
+MarketDataUpdateEvent::~MarketDataUpdateEvent() {
+    if (m_delivery) {
+        const std::uint32_t id = getID();
+        m_delivery->release(id, [this, id](QObject* receiver) {
+            QCoreApplication::postEvent(receiver, new MarketDataUpdateEvent(id, m_delivery));
+        });
+    }
+}
 
 static_assert(std::is_copy_constructible_v<ExecutionReportEvent>);
 static_assert(std::is_copy_constructible_v<LogicalPositionReportEvent>);

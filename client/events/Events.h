@@ -7,6 +7,7 @@
 // byte for byte, so no two receivers ever share a record; the one shared payload is the position snapshot
 // of LogicalPositionReportEvent, which all copies hold through one reference-counted pointer.
 
+#include "client/events/CoalescedDelivery.h"
 #include "client/wire/InstrumentRecords.h"
 #include "client/wire/Order.h"
 #include "client/wire/SessionRecords.h"
@@ -79,10 +80,20 @@ private:
     bool m_finished;
 };
 
-// 1002: the MarketDataRecord of this SecurityID changed; receivers read it from the trade client.
+// 1002: the MarketDataRecord of this SecurityID changed; receivers read the newest copy from the trade
+// client. The trade client posts it coalesced: while one is queued for a receiver no other of the same
+// instrument is, and news that came meanwhile is followed by one more once it is gone. A copy (clone)
+// never takes part in that.
 class MarketDataUpdateEvent : public AppEvent<MarketDataUpdateEvent, 2>, public IDBase {
 public:
     explicit MarketDataUpdateEvent(std::uint32_t securityID) : IDBase(securityID) {}
+    MarketDataUpdateEvent(std::uint32_t securityID, std::shared_ptr<CoalescedDelivery> delivery)
+        : IDBase(securityID), m_delivery(std::move(delivery)) {}
+    MarketDataUpdateEvent(const MarketDataUpdateEvent& other) : AppEvent(other), IDBase(other) {}
+    ~MarketDataUpdateEvent() override;
+
+private:
+    std::shared_ptr<CoalescedDelivery> m_delivery;
 };
 
 // 1004: an execution report; replay is true when it comes from the local database, false when live.

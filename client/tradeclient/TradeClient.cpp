@@ -39,6 +39,11 @@ bool PendingOrderMap::bind(std::uint32_t key, const Order& order) {
     return m_orders.try_emplace(key, order).second;
 }
 
+void PendingOrderMap::replace(std::uint32_t key, const Order& order) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_orders.insert_or_assign(key, order);
+}
+
 bool PendingOrderMap::unbind(std::uint32_t key) {
     std::lock_guard<std::mutex> lock(m_mutex);
     return m_orders.erase(key) > 0;
@@ -159,12 +164,12 @@ bool TradeClient::hasMultipleAccounts() const {
 }
 
 long TradeClient::resendTimerId() const {
-    std::lock_guard<std::mutex> lock(m_timerMutex);
+    std::lock_guard<std::mutex> lock(m_timerQueueMutex);
     return m_timerId;
 }
 
 std::size_t TradeClient::scheduledTimerCount() {
-    std::lock_guard<std::mutex> lock(m_timerMutex);
+    std::lock_guard<std::mutex> lock(m_timerQueueMutex);
     ACE_GUARD_RETURN(ACE_SYNCH_RECURSIVE_MUTEX, guard, m_timer->queue.mutex(), 0);
     std::size_t count = 0;
     auto& it = m_timer->queue.timer_queue()->iter();
@@ -175,7 +180,7 @@ std::size_t TradeClient::scheduledTimerCount() {
 }
 
 bool TradeClient::isResendThreadRunning() {
-    std::lock_guard<std::mutex> lock(m_timerMutex);
+    std::lock_guard<std::mutex> lock(m_timerQueueMutex);
     return m_timer->queue.thr_count() > 0;
 }
 
@@ -668,10 +673,19 @@ void TradeClient::applyTimerRequest() {
     if (!m_timerRequested.load()) {
         return;
     }
-    std::lock_guard<std::mutex> lock(m_timerMutex);
-    m_timerRequested = false;
-    const TimerRequest request = m_timerRequest;
-    m_timerRequest = TimerRequest::None;
+    // The queue is worked on under m_timerQueueMutex alone: the request's own mutex is let go first, since
+    // a handler under the dispatch mutex may be waiting for it while the timer thread, inside the queue's
+    // lock, waits for the dispatch mutex.
+    std::lock_guard<std::mutex> queueLock(m_timerQueueMutex);
+    TimerRequest request = TimerRequest::None;
+    int interval = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_timerMutex);
+        m_timerRequested = false;
+        request = m_timerRequest;
+        m_timerRequest = TimerRequest::None;
+        interval = m_timerInterval > 0 ? m_timerInterval : 0;
+    }
     if (request == TimerRequest::None) {
         return;
     }
@@ -691,7 +705,6 @@ void TradeClient::applyTimerRequest() {
     if (queue.thr_count() == 0) {
         queue.activate();
     }
-    const int interval = m_timerInterval > 0 ? m_timerInterval : 0;
     const ACE_Time_Value period(interval);
     m_timerId = queue.schedule(m_timer.get(), nullptr, ACE_OS::gettimeofday() + period,
                                interval > 0 ? period : ACE_Time_Value::zero);

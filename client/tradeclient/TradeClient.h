@@ -43,13 +43,15 @@ class LogicalPositionDetail;
 class DataPersistor;
 class IniSetting;
 
-// Requests waiting for their answer, by ClOrdID (new orders) or OrderID (amends and cancels). Filing keeps
-// the request already stored under a key. Touched under the dispatch mutex; the map's own mutex keeps a
-// reader on another thread (tests, views) safe.
+// Requests waiting for their answer, by ClOrdID (new orders) or OrderID (amends and cancels). New orders
+// and cancels keep the request already stored under a key; an amend replaces it. Touched under the dispatch
+// mutex; the map's own mutex keeps a reader on another thread (tests, views) safe.
 class PendingOrderMap {
 public:
     // Files a copy unless the key is taken; true when it was filed.
     bool bind(std::uint32_t key, const Order& order);
+    // Files a copy, in place of a request already filed under the key.
+    void replace(std::uint32_t key, const Order& order);
     bool unbind(std::uint32_t key);
     bool contains(std::uint32_t key) const;
     // A copy of the stored request; false when the key is not filed.
@@ -168,6 +170,18 @@ public:
     bool cancelBarData(int instrumentId, char barType);
     bool requestTickData(int instrumentId, bool sort, std::uint16_t count, char requestType,
                          std::uint32_t requestId, std::uint32_t start, std::uint32_t end);
+
+    // ---- live bars -----------------------------------------------------------------------------------
+    // The current bar of an instrument and bar type ('0' to '5'), built here from every trade on the
+    // network thread: a chart starts it when it shows the instrument, reads copies on each quote event it
+    // is delivered, and stops it when it closes (each start needs its stop; the last stop drops the bars).
+    // startLiveBar is false for a bar type without a period.
+    bool startLiveBar(std::uint32_t instrumentId, char barType);
+    void stopLiveBar(std::uint32_t instrumentId, char barType);
+    // The newest live bar; empty when it is not started or no trade has come since.
+    std::optional<BarRecord> liveBar(std::uint32_t instrumentId, char barType) const;
+    // Every bar built since the start, oldest first, to merge into the bars of an update request.
+    std::vector<BarRecord> liveBars(std::uint32_t instrumentId, char barType) const;
 
     // ---- local store ---------------------------------------------------------------------------------
     void loadSecurities();
@@ -352,9 +366,11 @@ private:
     std::unique_ptr<DataPersistor> m_dataPersistor;
     std::mutex m_subscriptionMutex;
 
-    // The resend timer: its id and the change the handlers asked for, under m_timerMutex, which is never
-    // held while the dispatch mutex is taken.
+    // The resend timer. The change the handlers asked for is under m_timerMutex, a leaf lock the handlers
+    // take under the dispatch mutex; the queue and its id are under m_timerQueueMutex, which is never held
+    // while the dispatch mutex is taken nor taken under it.
     mutable std::mutex m_timerMutex;
+    mutable std::mutex m_timerQueueMutex;
     long m_timerId = -1;
     TimerRequest m_timerRequest = TimerRequest::None;
     std::atomic<bool> m_timerRequested{false}; // a request is noted: spares the dispatch the mutex

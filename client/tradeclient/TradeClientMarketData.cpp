@@ -124,8 +124,10 @@ void TradeClient::onMarketDataUpdate(const MarketDataUpdate& update) {
         if (record->ChangedMask.test(kMdBitLastPx)) {
             revalueLogicalPositions(update.SecurityID, record->Prices[5]);
         }
+        m_caches.liveBars.feed(*definition, *record);
     }
-    receiverList(ReceiverKind::MarketData).post(MarketDataUpdateEvent(update.SecurityID));
+    // One queued event per window and instrument: the window reads the newest quote when it comes.
+    receiverList(ReceiverKind::MarketData).postCoalesced<MarketDataUpdateEvent>(update.SecurityID);
 }
 
 void TradeClient::feedTick(std::uint32_t instrumentId, const TickRecord& tick) {
@@ -154,6 +156,24 @@ void TradeClient::revalueLogicalPositions(std::uint32_t instrumentId, double las
         position->updateLastPrice(lastPx, false);
         postLogicalPosition(position->getAccountID(), position->getStrategyID(), instrumentId);
     }
+}
+
+// ---- live bars -----------------------------------------------------------------------------------------
+
+bool TradeClient::startLiveBar(std::uint32_t instrumentId, char barType) {
+    return m_caches.liveBars.start(instrumentId, barType);
+}
+
+void TradeClient::stopLiveBar(std::uint32_t instrumentId, char barType) {
+    m_caches.liveBars.stop(instrumentId, barType);
+}
+
+std::optional<BarRecord> TradeClient::liveBar(std::uint32_t instrumentId, char barType) const {
+    return m_caches.liveBars.lastBar(instrumentId, barType);
+}
+
+std::vector<BarRecord> TradeClient::liveBars(std::uint32_t instrumentId, char barType) const {
+    return m_caches.liveBars.bars(instrumentId, barType);
 }
 
 // ---- bars and ticks ----------------------------------------------------------------------------------

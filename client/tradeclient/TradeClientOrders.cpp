@@ -47,7 +47,9 @@ bool TradeClient::sendOrderMessage(Order* message, bool send) {
         }
         book->appendMessage(*message);
         if (message->OrdStatus == OrdStatus::PendingReplace) {
-            m_pendingAmendOrders.bind(message->OrderID, *message);
+            // The newest amend is the one kept and resent: an older price sent again after a time-out
+            // could land after the newer one.
+            m_pendingAmendOrders.replace(message->OrderID, *message);
         } else if (message->OrdStatus == OrdStatus::PendingCancel) {
             m_pendingCancelOrders.bind(message->OrderID, *message);
         }
@@ -214,12 +216,9 @@ void TradeClient::onBusinessReject(const BusinessReject& reject) {
     writeLog(LM_INFO, "Trade Client - Business Reject - MsgType: %c, Reason: %c, RequestID: %d, Text: %s",
              reject.MsgType, reject.Reason ? reject.Reason : ' ', static_cast<int>(reject.RequestID),
              std::string(fieldText(reject.Text)).c_str());
-    // A new order the server refused outright gets no execution report: its RequestID is the ClOrdID of
-    // the request, which must stop being resent.
-    if (reject.RequestID != 0 && m_pendingNewOrders.unbind(reject.RequestID)) {
-        writeLog(LM_INFO, "Pending Orders - the pending new order %d was rejected by the server",
-                 static_cast<int>(reject.RequestID));
-    }
+    // A business reject answers a request by its RequestID (bar, tick and definition requests have one),
+    // which is no ClOrdID: it ends no order. The server refuses a bad order with a rejected execution
+    // report instead.
     receiverList(ReceiverKind::BusinessReject).post(BusinessRejectEvent(reject));
 }
 

@@ -1,27 +1,17 @@
-// Encoders and decoders of the instrument, market data, bar and tick records.
+// Field lists of the instrument, market data, bar and tick records: one list per record drives its encoder
+// and its decoder.
 
-#include "client/wire/WireCodec.h"
-
-#include <algorithm>
+#include "client/wire/WireFields.h"
 
 namespace {
 
-void encodeBar(ACE_OutputCDR& out, const BarRecord& b) {
-    writeCdrU32(out, b.Time);
-    writeCdrFloat(out, b.Open);
-    writeCdrFloat(out, b.Close);
-    writeCdrFloat(out, b.High);
-    writeCdrFloat(out, b.Low);
-    writeCdrI32(out, b.Volume);
-}
-
-void decodeBar(ACE_InputCDR& in, BarRecord& b) {
-    readCdrU32(in, b.Time);
-    readCdrFloat(in, b.Open);
-    readCdrFloat(in, b.Close);
-    readCdrFloat(in, b.High);
-    readCdrFloat(in, b.Low);
-    readCdrI32(in, b.Volume);
+template <class Io, FieldsOf<BarRecord> R> void fields(Io& io, R& b) {
+    io.field(b.Time);
+    io.field(b.Open);
+    io.field(b.Close);
+    io.field(b.High);
+    io.field(b.Low);
+    io.field(b.Volume);
 }
 
 // The value fields of a market-data update by change bit: the status byte, then 31 four-byte values.
@@ -74,267 +64,127 @@ template <class U> auto mdInt(U& u, int bit) -> decltype(&u.ExtraQty1) {
     }
 }
 
+template <class Io, FieldsOf<SecurityDefinition> R> void fields(Io& io, R& r) {
+    io.field(r.MsgType);
+    io.field(r.RequestID);
+    io.field(r.ExchangeID);
+    io.field(r.SecurityType);
+    io.field(r.DecimalPlace);
+    io.field(r.TickSize);
+    io.field(r.TickValue);
+    io.field(r.StrikePrice);
+    io.field(r.VersionNumber);
+    io.field(r.GroupID);
+    io.field(r.SecurityID);
+    io.field(r.ExpireDate);
+    io.field(r.OrdTypeMask);
+    io.text(r.Symbol);
+    io.text(r.Currency);
+    io.text(r.InstrumentCode);
+    io.text(r.ExchSecurityID);
+    io.text(r.SecurityExchange);
+    // Never more legs than the record holds: a count above the leg array keeps the first kMaxLegs legs and
+    // says so in LegNumber; 0 or less means none.
+    const int legs = io.count(r.LegNumber, kMaxLegs, ListOverflow::Clip);
+    for (int i = 0; i < legs; ++i) {
+        io.field(r.Legs[i].SecurityID);
+        io.field(r.Legs[i].PriceFactor);
+        io.field(r.Legs[i].LegRatio);
+    }
+}
+
+template <class Io, FieldsOf<MarketDataUpdate> R> void fields(Io& io, R& r) {
+    io.field(r.MsgType);
+    io.field(r.SecurityID);
+    io.field(r.Time);
+    io.field(r.ChangeBits);
+    for (int bit = 0; bit < 32 && io.ok(); ++bit) {
+        if ((r.ChangeBits & (1u << bit)) == 0) {
+            continue;
+        }
+        switch (mdKind(bit)) {
+        case MdKind::Status:
+            io.field(r.Status);
+            break;
+        case MdKind::Float:
+            io.field(*mdFloat(r, bit));
+            break;
+        case MdKind::Int:
+            io.field(*mdInt(r, bit));
+            break;
+        }
+    }
+}
+
+template <class Io, FieldsOf<BarData> R> void fields(Io& io, R& r) {
+    io.field(r.MsgType);
+    io.field(r.BarDataType);
+    io.field(r.Completed);
+    io.field(r.RequestID);
+    io.field(r.Instrument);
+    io.field(r.Unused);
+    // Bar lists keep their first kMaxBars bars; the count says how many the record holds.
+    const int n = io.count(r.ItemNumber, kMaxBars, ListOverflow::Clip);
+    for (int i = 0; i < n; ++i) {
+        fields(io, r.Bars[i]);
+    }
+}
+
+template <class Io, FieldsOf<TickData> R> void fields(Io& io, R& r) {
+    io.field(r.MsgType);
+    io.field(r.Completed);
+    io.field(r.RequestID);
+    io.field(r.Instrument);
+    io.field(r.UpdateTime);
+    const int n = io.count(r.ItemNumber, kMaxTicks, ListOverflow::Drop);
+    for (int i = 0; i < n; ++i) {
+        io.field(r.Ticks[i].Time);
+        io.field(r.Ticks[i].Price);
+        io.field(r.Ticks[i].Volume);
+    }
+}
+
+template <class Io, FieldsOf<BarSummary> R> void fields(Io& io, R& r) {
+    io.field(r.MsgType);
+    io.field(r.ChangeBits);
+    io.field(r.SecurityID);
+    for (int i = 0; i < kBarSummarySlots && io.ok(); ++i) {
+        if (r.ChangeBits & (1u << i)) {
+            fields(io, r.Bars[i]);
+        }
+    }
+}
+
+template <class Io, FieldsOf<BarDataRequest> R> void fields(Io& io, R& r) {
+    io.field(r.MsgType);
+    io.field(r.BarType);
+    io.field(r.RequestType);
+    io.field(r.RequestID);
+    io.field(r.InstrumentID);
+    io.field(r.StartTime);
+    io.field(r.EndTime);
+    io.field(r.Count);
+    io.field(r.SortOrder);
+    io.field(r.Subscribe);
+}
+
+template <class Io, FieldsOf<TickDataRequest> R> void fields(Io& io, R& r) {
+    io.field(r.MsgType);
+    io.field(r.RequestType);
+    io.field(r.RequestID);
+    io.field(r.InstrumentID);
+    io.field(r.StartTime);
+    io.field(r.EndTime);
+    io.field(r.Count);
+    io.field(r.SortOrder);
+}
+
 } // namespace
 
-ACE_OutputCDR& encode(ACE_OutputCDR& out, const SecurityDefinition& r) {
-    writeCdrChar(out, r.MsgType);
-    writeCdrU32(out, r.RequestID);
-    writeCdrOctet(out, static_cast<std::uint8_t>(r.ExchangeID));
-    writeCdrChar(out, r.SecurityType);
-    writeCdrOctet(out, static_cast<std::uint8_t>(r.DecimalPlace));
-    writeCdrFloat(out, r.TickSize);
-    writeCdrFloat(out, r.TickValue);
-    writeCdrFloat(out, r.StrikePrice);
-    writeCdrU32(out, r.VersionNumber);
-    writeCdrU32(out, r.GroupID);
-    writeCdrU32(out, r.SecurityID);
-    writeCdrU32(out, r.ExpireDate);
-    writeCdrU32(out, r.OrdTypeMask);
-    writeCdrString(out, r.Symbol, sizeof r.Symbol);
-    writeCdrString(out, r.Currency, sizeof r.Currency);
-    writeCdrString(out, r.InstrumentCode, sizeof r.InstrumentCode);
-    writeCdrString(out, r.ExchSecurityID, sizeof r.ExchSecurityID);
-    writeCdrString(out, r.SecurityExchange, sizeof r.SecurityExchange);
-    // Never more legs than the record holds.
-    const int legs = std::clamp<int>(r.LegNumber, 0, kMaxLegs);
-    writeCdrOctet(out, static_cast<std::uint8_t>(r.LegNumber > kMaxLegs ? kMaxLegs : r.LegNumber));
-    for (int i = 0; i < legs; ++i) {
-        writeCdrU32(out, r.Legs[i].SecurityID);
-        writeCdrDouble(out, r.Legs[i].PriceFactor);
-        writeCdrOctet(out, static_cast<std::uint8_t>(r.Legs[i].LegRatio));
-    }
-    return out;
-}
-
-ACE_InputCDR& decode(ACE_InputCDR& in, SecurityDefinition& r) {
-    readCdrChar(in, r.MsgType);
-    readCdrU32(in, r.RequestID);
-    readCdrI8(in, r.ExchangeID);
-    readCdrChar(in, r.SecurityType);
-    readCdrI8(in, r.DecimalPlace);
-    readCdrFloat(in, r.TickSize);
-    readCdrFloat(in, r.TickValue);
-    readCdrFloat(in, r.StrikePrice);
-    readCdrU32(in, r.VersionNumber);
-    readCdrU32(in, r.GroupID);
-    readCdrU32(in, r.SecurityID);
-    readCdrU32(in, r.ExpireDate);
-    readCdrU32(in, r.OrdTypeMask);
-    readCdrString(in, r.Symbol, sizeof r.Symbol);
-    readCdrString(in, r.Currency, sizeof r.Currency);
-    readCdrString(in, r.InstrumentCode, sizeof r.InstrumentCode);
-    readCdrString(in, r.ExchSecurityID, sizeof r.ExchSecurityID);
-    readCdrString(in, r.SecurityExchange, sizeof r.SecurityExchange);
-    if (!readCdrI8(in, r.LegNumber)) {
-        return in;
-    }
-    // A count above the leg array keeps the first kMaxLegs legs and says so in LegNumber; 0 or less means
-    // none.
-    if (r.LegNumber > kMaxLegs) {
-        r.LegNumber = kMaxLegs;
-    }
-    for (int i = 0; i < r.LegNumber; ++i) {
-        readCdrU32(in, r.Legs[i].SecurityID);
-        readCdrDouble(in, r.Legs[i].PriceFactor);
-        readCdrI8(in, r.Legs[i].LegRatio);
-    }
-    return in;
-}
-
-ACE_OutputCDR& encode(ACE_OutputCDR& out, const MarketDataUpdate& r) {
-    writeCdrChar(out, r.MsgType);
-    writeCdrU32(out, r.SecurityID);
-    writeCdrU32(out, r.Time);
-    writeCdrU32(out, r.ChangeBits);
-    for (int bit = 0; bit < 32; ++bit) {
-        if ((r.ChangeBits & (1u << bit)) == 0) {
-            continue;
-        }
-        switch (mdKind(bit)) {
-        case MdKind::Status:
-            writeCdrChar(out, r.Status);
-            break;
-        case MdKind::Float:
-            writeCdrFloat(out, *mdFloat(r, bit));
-            break;
-        case MdKind::Int:
-            writeCdrI32(out, *mdInt(r, bit));
-            break;
-        }
-    }
-    return out;
-}
-
-ACE_InputCDR& decode(ACE_InputCDR& in, MarketDataUpdate& r) {
-    readCdrChar(in, r.MsgType);
-    readCdrU32(in, r.SecurityID);
-    readCdrU32(in, r.Time);
-    if (!readCdrU32(in, r.ChangeBits)) {
-        return in;
-    }
-    for (int bit = 0; bit < 32 && in.good_bit(); ++bit) {
-        if ((r.ChangeBits & (1u << bit)) == 0) {
-            continue;
-        }
-        switch (mdKind(bit)) {
-        case MdKind::Status:
-            readCdrChar(in, r.Status);
-            break;
-        case MdKind::Float:
-            readCdrFloat(in, *mdFloat(r, bit));
-            break;
-        case MdKind::Int:
-            readCdrI32(in, *mdInt(r, bit));
-            break;
-        }
-    }
-    return in;
-}
-
-ACE_OutputCDR& encode(ACE_OutputCDR& out, const BarData& r) {
-    const std::uint16_t count = std::min<std::uint16_t>(r.ItemNumber, kMaxBars);
-    writeCdrChar(out, r.MsgType);
-    writeCdrChar(out, r.BarDataType);
-    writeCdrChar(out, r.Completed);
-    writeCdrU32(out, r.RequestID);
-    writeCdrU32(out, r.Instrument);
-    writeCdrU32(out, r.Unused);
-    writeCdrU16(out, count);
-    for (int i = 0; i < count; ++i) {
-        encodeBar(out, r.Bars[i]);
-    }
-    return out;
-}
-
-ACE_InputCDR& decode(ACE_InputCDR& in, BarData& r) {
-    readCdrChar(in, r.MsgType);
-    readCdrChar(in, r.BarDataType);
-    readCdrChar(in, r.Completed);
-    readCdrU32(in, r.RequestID);
-    readCdrU32(in, r.Instrument);
-    readCdrU32(in, r.Unused);
-    if (!readCdrU16(in, r.ItemNumber)) {
-        return in;
-    }
-    // Bar lists keep their first kMaxBars bars; the count says how many the record holds.
-    if (r.ItemNumber > kMaxBars) {
-        r.ItemNumber = kMaxBars;
-    }
-    for (int i = 0; i < r.ItemNumber; ++i) {
-        decodeBar(in, r.Bars[i]);
-    }
-    return in;
-}
-
-ACE_OutputCDR& encode(ACE_OutputCDR& out, const TickData& r) {
-    const std::uint16_t count = std::min<std::uint16_t>(r.ItemNumber, kMaxTicks);
-    writeCdrChar(out, r.MsgType);
-    writeCdrChar(out, r.Completed);
-    writeCdrU32(out, r.RequestID);
-    writeCdrU32(out, r.Instrument);
-    writeCdrU32(out, r.UpdateTime);
-    writeCdrU16(out, count);
-    for (int i = 0; i < count; ++i) {
-        writeCdrU32(out, r.Ticks[i].Time);
-        writeCdrFloat(out, r.Ticks[i].Price);
-        writeCdrI32(out, r.Ticks[i].Volume);
-    }
-    return out;
-}
-
-ACE_InputCDR& decode(ACE_InputCDR& in, TickData& r) {
-    readCdrChar(in, r.MsgType);
-    readCdrChar(in, r.Completed);
-    readCdrU32(in, r.RequestID);
-    readCdrU32(in, r.Instrument);
-    readCdrU32(in, r.UpdateTime);
-    if (!readCdrU16(in, r.ItemNumber)) {
-        return in;
-    }
-    if (r.ItemNumber > kMaxTicks) {
-        r.ItemNumber = 0;
-        return in;
-    }
-    for (int i = 0; i < r.ItemNumber; ++i) {
-        readCdrU32(in, r.Ticks[i].Time);
-        readCdrFloat(in, r.Ticks[i].Price);
-        readCdrI32(in, r.Ticks[i].Volume);
-    }
-    return in;
-}
-
-ACE_OutputCDR& encode(ACE_OutputCDR& out, const BarSummary& r) {
-    writeCdrChar(out, r.MsgType);
-    writeCdrOctet(out, r.ChangeBits);
-    writeCdrU32(out, r.SecurityID);
-    for (int i = 0; i < kBarSummarySlots; ++i) {
-        if (r.ChangeBits & (1u << i)) {
-            encodeBar(out, r.Bars[i]);
-        }
-    }
-    return out;
-}
-
-ACE_InputCDR& decode(ACE_InputCDR& in, BarSummary& r) {
-    readCdrChar(in, r.MsgType);
-    readCdrOctet(in, r.ChangeBits);
-    readCdrU32(in, r.SecurityID);
-    for (int i = 0; i < kBarSummarySlots && in.good_bit(); ++i) {
-        if (r.ChangeBits & (1u << i)) {
-            decodeBar(in, r.Bars[i]);
-        }
-    }
-    return in;
-}
-
-ACE_OutputCDR& encode(ACE_OutputCDR& out, const BarDataRequest& r) {
-    writeCdrChar(out, r.MsgType);
-    writeCdrChar(out, r.BarType);
-    writeCdrChar(out, r.RequestType);
-    writeCdrU32(out, r.RequestID);
-    writeCdrU32(out, r.InstrumentID);
-    writeCdrU32(out, r.StartTime);
-    writeCdrU32(out, r.EndTime);
-    writeCdrU16(out, r.Count);
-    writeCdrOctet(out, r.SortOrder);
-    writeCdrOctet(out, r.Subscribe);
-    return out;
-}
-
-ACE_InputCDR& decode(ACE_InputCDR& in, BarDataRequest& r) {
-    readCdrChar(in, r.MsgType);
-    readCdrChar(in, r.BarType);
-    readCdrChar(in, r.RequestType);
-    readCdrU32(in, r.RequestID);
-    readCdrU32(in, r.InstrumentID);
-    readCdrU32(in, r.StartTime);
-    readCdrU32(in, r.EndTime);
-    readCdrU16(in, r.Count);
-    readCdrOctet(in, r.SortOrder);
-    readCdrOctet(in, r.Subscribe);
-    return in;
-}
-
-ACE_OutputCDR& encode(ACE_OutputCDR& out, const TickDataRequest& r) {
-    writeCdrChar(out, r.MsgType);
-    writeCdrChar(out, r.RequestType);
-    writeCdrU32(out, r.RequestID);
-    writeCdrU32(out, r.InstrumentID);
-    writeCdrU32(out, r.StartTime);
-    writeCdrU32(out, r.EndTime);
-    writeCdrU16(out, r.Count);
-    writeCdrOctet(out, r.SortOrder);
-    return out;
-}
-
-ACE_InputCDR& decode(ACE_InputCDR& in, TickDataRequest& r) {
-    readCdrChar(in, r.MsgType);
-    readCdrChar(in, r.RequestType);
-    readCdrU32(in, r.RequestID);
-    readCdrU32(in, r.InstrumentID);
-    readCdrU32(in, r.StartTime);
-    readCdrU32(in, r.EndTime);
-    readCdrU16(in, r.Count);
-    readCdrOctet(in, r.SortOrder);
-    return in;
-}
+QUORVEX_WIRE_CODEC(SecurityDefinition)
+QUORVEX_WIRE_CODEC(MarketDataUpdate)
+QUORVEX_WIRE_CODEC(BarData)
+QUORVEX_WIRE_CODEC(TickData)
+QUORVEX_WIRE_CODEC(BarSummary)
+QUORVEX_WIRE_CODEC(BarDataRequest)
+QUORVEX_WIRE_CODEC(TickDataRequest)

@@ -1,256 +1,137 @@
-// Encoder and decoder of the order record: one field list per message type, then the common tail.
+// Field list of the order record: one list per message type, then the common tail, driving both the
+// encoder and the decoder.
 
-#include "client/wire/WireCodec.h"
+#include "client/wire/WireFields.h"
 
 namespace {
 
-void encodeTail(ACE_OutputCDR& out, const Order& r) {
-    writeCdrOctet(out, r.ReserveBits);
+template <class Io, class R> void tailFields(Io& io, R& r) {
+    io.field(r.ReserveBits);
     for (int i = 0; i < kReserveFieldCount; ++i) {
         if (r.ReserveBits & (1u << i)) {
-            writeCdrCharArray(out, orderReserveField(r, i), kReserveFieldLength);
+            io.bytes(orderReserveField(r, i), kReserveFieldLength);
         }
     }
-    writeCdrU32(out, r.UserID);
-    writeCdrChar(out, r.ExtraFlag);
-    writeCdrString(out, r.ExtraText, sizeof r.ExtraText);
-}
-
-void decodeTail(ACE_InputCDR& in, Order& r) {
-    readCdrOctet(in, r.ReserveBits);
-    for (int i = 0; i < kReserveFieldCount; ++i) {
-        if (r.ReserveBits & (1u << i)) {
-            readCdrCharArray(in, orderReserveField(r, i), kReserveFieldLength);
-        }
-    }
-    readCdrU32(in, r.UserID);
-    readCdrChar(in, r.ExtraFlag);
-    readCdrString(in, r.ExtraText, sizeof r.ExtraText);
+    io.field(r.UserID);
+    io.field(r.ExtraFlag);
+    io.text(r.ExtraText);
 }
 
 // ORDER_SINGLE and ORDER_CANCEL_REPLACE_REQUEST share one layout.
-void encodeNewOrAmend(ACE_OutputCDR& out, const Order& r) {
-    writeCdrChar(out, r.Side);
-    writeCdrChar(out, r.OrdType);
-    writeCdrChar(out, r.TimeInForce);
-    writeCdrU32(out, r.AccountID);
-    writeCdrU32(out, r.ClOrdID);
-    writeCdrU32(out, r.StrategyID);
-    writeCdrU32(out, r.InstrumentID);
-    writeCdrU32(out, r.ExpireDate);
-    writeCdrU64(out, r.TransactTime);
-    writeCdrDouble(out, r.Price);
-    writeCdrDouble(out, r.Price2);
-    writeCdrDouble(out, r.ExtraPx1);
-    writeCdrDouble(out, r.ExtraPx2);
-    writeCdrI32(out, r.MinQty);
-    writeCdrI32(out, r.OrderQty);
-    writeCdrU32(out, r.OrderID);
-    writeCdrU32(out, r.OrderInfoMask);
+template <class Io, class R> void newOrAmendFields(Io& io, R& r) {
+    io.field(r.Side);
+    io.field(r.OrdType);
+    io.field(r.TimeInForce);
+    io.field(r.AccountID);
+    io.field(r.ClOrdID);
+    io.field(r.StrategyID);
+    io.field(r.InstrumentID);
+    io.field(r.ExpireDate);
+    io.field(r.TransactTime);
+    io.field(r.Price);
+    io.field(r.Price2);
+    io.field(r.ExtraPx1);
+    io.field(r.ExtraPx2);
+    io.field(r.MinQty);
+    io.field(r.OrderQty);
+    io.field(r.OrderID);
+    io.field(r.OrderInfoMask);
 }
 
-void decodeNewOrAmend(ACE_InputCDR& in, Order& r) {
-    readCdrChar(in, r.Side);
-    readCdrChar(in, r.OrdType);
-    readCdrChar(in, r.TimeInForce);
-    readCdrU32(in, r.AccountID);
-    readCdrU32(in, r.ClOrdID);
-    readCdrU32(in, r.StrategyID);
-    readCdrU32(in, r.InstrumentID);
-    readCdrU32(in, r.ExpireDate);
-    readCdrU64(in, r.TransactTime);
-    readCdrDouble(in, r.Price);
-    readCdrDouble(in, r.Price2);
-    readCdrDouble(in, r.ExtraPx1);
-    readCdrDouble(in, r.ExtraPx2);
-    readCdrI32(in, r.MinQty);
-    readCdrI32(in, r.OrderQty);
-    readCdrU32(in, r.OrderID);
-    readCdrU32(in, r.OrderInfoMask);
+template <class Io, class R> void cancelFields(Io& io, R& r) {
+    io.field(r.Side);
+    io.field(r.OrdType);
+    io.field(r.TimeInForce);
+    io.field(r.AccountID);
+    io.field(r.StrategyID);
+    io.field(r.InstrumentID);
+    io.field(r.ClOrdID);
+    io.field(r.OrderID);
+    io.field(r.TransactTime);
+    io.field(r.OrderInfoMask);
+    io.field(r.Price);
+    io.field(r.Price2);
+    io.field(r.ExtraPx1);
 }
 
-void encodeCancel(ACE_OutputCDR& out, const Order& r) {
-    writeCdrChar(out, r.Side);
-    writeCdrChar(out, r.OrdType);
-    writeCdrChar(out, r.TimeInForce);
-    writeCdrU32(out, r.AccountID);
-    writeCdrU32(out, r.StrategyID);
-    writeCdrU32(out, r.InstrumentID);
-    writeCdrU32(out, r.ClOrdID);
-    writeCdrU32(out, r.OrderID);
-    writeCdrU64(out, r.TransactTime);
-    writeCdrU32(out, r.OrderInfoMask);
-    writeCdrDouble(out, r.Price);
-    writeCdrDouble(out, r.Price2);
-    writeCdrDouble(out, r.ExtraPx1);
+template <class Io, class R> void executionReportFields(Io& io, R& r) {
+    io.field(r.MsgID);
+    io.field(r.Side);
+    io.field(r.OrdType);
+    io.field(r.ExecType);
+    io.field(r.OrdStatus);
+    io.field(r.TimeInForce);
+    io.field(r.AccountID);
+    io.field(r.OrderID);
+    io.field(r.ClOrdID);
+    io.field(r.OrigClOrdID);
+    io.field(r.StrategyID);
+    io.field(r.InstrumentID);
+    io.field(r.Price);
+    io.field(r.Price2);
+    io.field(r.ExtraPx1);
+    io.field(r.ExtraPx2);
+    io.field(r.AvgPx);
+    io.field(r.LastPx);
+    io.field(r.LastShares);
+    io.field(r.OrderQty);
+    io.field(r.LeavesQty);
+    io.field(r.CumQty);
+    io.field(r.MinQty);
+    io.field(r.OrdRejReason);
+    io.field(r.ExpireDate);
+    io.field(r.TransactTime);
+    io.field(r.Fees);
+    io.field(r.Margin);
+    io.field(r.OrderInfoMask);
+    io.text(r.Text);
+    io.text(r.ExecID);
+    io.text(r.ExchClOrdID);
+    io.text(r.ExchOrderID);
 }
 
-void decodeCancel(ACE_InputCDR& in, Order& r) {
-    readCdrChar(in, r.Side);
-    readCdrChar(in, r.OrdType);
-    readCdrChar(in, r.TimeInForce);
-    readCdrU32(in, r.AccountID);
-    readCdrU32(in, r.StrategyID);
-    readCdrU32(in, r.InstrumentID);
-    readCdrU32(in, r.ClOrdID);
-    readCdrU32(in, r.OrderID);
-    readCdrU64(in, r.TransactTime);
-    readCdrU32(in, r.OrderInfoMask);
-    readCdrDouble(in, r.Price);
-    readCdrDouble(in, r.Price2);
-    readCdrDouble(in, r.ExtraPx1);
+template <class Io, class R> void cancelRejectFields(Io& io, R& r) {
+    io.field(r.MsgID);
+    io.field(r.OrdStatus);
+    io.field(r.OrdRejReason);
+    io.field(r.AccountID);
+    io.field(r.StrategyID);
+    io.field(r.InstrumentID);
+    io.field(r.ClOrdID);
+    io.field(r.OrderID);
+    io.field(r.TransactTime);
+    io.field(r.OrderInfoMask);
+    io.field(r.Fees);
+    io.field(r.Margin);
+    io.text(r.Text);
 }
 
-void encodeExecutionReport(ACE_OutputCDR& out, const Order& r) {
-    writeCdrU32(out, r.MsgID);
-    writeCdrChar(out, r.Side);
-    writeCdrChar(out, r.OrdType);
-    writeCdrChar(out, r.ExecType);
-    writeCdrChar(out, r.OrdStatus);
-    writeCdrChar(out, r.TimeInForce);
-    writeCdrU32(out, r.AccountID);
-    writeCdrU32(out, r.OrderID);
-    writeCdrU32(out, r.ClOrdID);
-    writeCdrU32(out, r.OrigClOrdID);
-    writeCdrU32(out, r.StrategyID);
-    writeCdrU32(out, r.InstrumentID);
-    writeCdrDouble(out, r.Price);
-    writeCdrDouble(out, r.Price2);
-    writeCdrDouble(out, r.ExtraPx1);
-    writeCdrDouble(out, r.ExtraPx2);
-    writeCdrDouble(out, r.AvgPx);
-    writeCdrDouble(out, r.LastPx);
-    writeCdrI32(out, r.LastShares);
-    writeCdrI32(out, r.OrderQty);
-    writeCdrI32(out, r.LeavesQty);
-    writeCdrI32(out, r.CumQty);
-    writeCdrI32(out, r.MinQty);
-    writeCdrChar(out, r.OrdRejReason);
-    writeCdrU32(out, r.ExpireDate);
-    writeCdrU64(out, r.TransactTime);
-    writeCdrDouble(out, r.Fees);
-    writeCdrDouble(out, r.Margin);
-    writeCdrU32(out, r.OrderInfoMask);
-    writeCdrString(out, r.Text, sizeof r.Text);
-    writeCdrString(out, r.ExecID, sizeof r.ExecID);
-    writeCdrString(out, r.ExchClOrdID, sizeof r.ExchClOrdID);
-    writeCdrString(out, r.ExchOrderID, sizeof r.ExchOrderID);
-}
-
-void decodeExecutionReport(ACE_InputCDR& in, Order& r) {
-    readCdrU32(in, r.MsgID);
-    readCdrChar(in, r.Side);
-    readCdrChar(in, r.OrdType);
-    readCdrChar(in, r.ExecType);
-    readCdrChar(in, r.OrdStatus);
-    readCdrChar(in, r.TimeInForce);
-    readCdrU32(in, r.AccountID);
-    readCdrU32(in, r.OrderID);
-    readCdrU32(in, r.ClOrdID);
-    readCdrU32(in, r.OrigClOrdID);
-    readCdrU32(in, r.StrategyID);
-    readCdrU32(in, r.InstrumentID);
-    readCdrDouble(in, r.Price);
-    readCdrDouble(in, r.Price2);
-    readCdrDouble(in, r.ExtraPx1);
-    readCdrDouble(in, r.ExtraPx2);
-    readCdrDouble(in, r.AvgPx);
-    readCdrDouble(in, r.LastPx);
-    readCdrI32(in, r.LastShares);
-    readCdrI32(in, r.OrderQty);
-    readCdrI32(in, r.LeavesQty);
-    readCdrI32(in, r.CumQty);
-    readCdrI32(in, r.MinQty);
-    readCdrChar(in, r.OrdRejReason);
-    readCdrU32(in, r.ExpireDate);
-    readCdrU64(in, r.TransactTime);
-    readCdrDouble(in, r.Fees);
-    readCdrDouble(in, r.Margin);
-    readCdrU32(in, r.OrderInfoMask);
-    readCdrString(in, r.Text, sizeof r.Text);
-    readCdrString(in, r.ExecID, sizeof r.ExecID);
-    readCdrString(in, r.ExchClOrdID, sizeof r.ExchClOrdID);
-    readCdrString(in, r.ExchOrderID, sizeof r.ExchOrderID);
-}
-
-void encodeCancelReject(ACE_OutputCDR& out, const Order& r) {
-    writeCdrU32(out, r.MsgID);
-    writeCdrChar(out, r.OrdStatus);
-    writeCdrChar(out, r.OrdRejReason);
-    writeCdrU32(out, r.AccountID);
-    writeCdrU32(out, r.StrategyID);
-    writeCdrU32(out, r.InstrumentID);
-    writeCdrU32(out, r.ClOrdID);
-    writeCdrU32(out, r.OrderID);
-    writeCdrU64(out, r.TransactTime);
-    writeCdrU32(out, r.OrderInfoMask);
-    writeCdrDouble(out, r.Fees);
-    writeCdrDouble(out, r.Margin);
-    writeCdrString(out, r.Text, sizeof r.Text);
-}
-
-void decodeCancelReject(ACE_InputCDR& in, Order& r) {
-    readCdrU32(in, r.MsgID);
-    readCdrChar(in, r.OrdStatus);
-    readCdrChar(in, r.OrdRejReason);
-    readCdrU32(in, r.AccountID);
-    readCdrU32(in, r.StrategyID);
-    readCdrU32(in, r.InstrumentID);
-    readCdrU32(in, r.ClOrdID);
-    readCdrU32(in, r.OrderID);
-    readCdrU64(in, r.TransactTime);
-    readCdrU32(in, r.OrderInfoMask);
-    readCdrDouble(in, r.Fees);
-    readCdrDouble(in, r.Margin);
-    readCdrString(in, r.Text, sizeof r.Text);
+// The field list is chosen by MsgType; any other type is the type byte followed by the tail.
+template <class Io, FieldsOf<Order> R> void fields(Io& io, R& r) {
+    io.field(r.MsgType);
+    if (!io.ok()) {
+        return;
+    }
+    switch (r.MsgType) {
+    case ORDER_SINGLE:
+    case ORDER_CANCEL_REPLACE_REQUEST:
+        newOrAmendFields(io, r);
+        break;
+    case ORDER_CANCEL_REQUEST:
+        cancelFields(io, r);
+        break;
+    case EXECUTION_REPORT:
+        executionReportFields(io, r);
+        break;
+    case ORDER_CANCEL_REJECT:
+        cancelRejectFields(io, r);
+        break;
+    default:
+        break;
+    }
+    tailFields(io, r);
 }
 
 } // namespace
 
-ACE_OutputCDR& encode(ACE_OutputCDR& out, const Order& r) {
-    writeCdrChar(out, r.MsgType);
-    switch (r.MsgType) {
-    case ORDER_SINGLE:
-    case ORDER_CANCEL_REPLACE_REQUEST:
-        encodeNewOrAmend(out, r);
-        break;
-    case ORDER_CANCEL_REQUEST:
-        encodeCancel(out, r);
-        break;
-    case EXECUTION_REPORT:
-        encodeExecutionReport(out, r);
-        break;
-    case ORDER_CANCEL_REJECT:
-        encodeCancelReject(out, r);
-        break;
-    default:
-        break;
-    }
-    encodeTail(out, r);
-    return out;
-}
-
-ACE_InputCDR& decode(ACE_InputCDR& in, Order& r) {
-    if (!readCdrChar(in, r.MsgType)) {
-        return in;
-    }
-    switch (r.MsgType) {
-    case ORDER_SINGLE:
-    case ORDER_CANCEL_REPLACE_REQUEST:
-        decodeNewOrAmend(in, r);
-        break;
-    case ORDER_CANCEL_REQUEST:
-        decodeCancel(in, r);
-        break;
-    case EXECUTION_REPORT:
-        decodeExecutionReport(in, r);
-        break;
-    case ORDER_CANCEL_REJECT:
-        decodeCancelReject(in, r);
-        break;
-    default:
-        break;
-    }
-    decodeTail(in, r);
-    return in;
-}
+QUORVEX_WIRE_CODEC(Order)

@@ -1,6 +1,7 @@
 #pragma once
-// Encoding of the protocol's records into message bodies and back, with ACE's CDR streams in little-endian
-// order.
+// Encoding of the protocol's records into message bodies and back, in CDR little-endian order: ACE's output
+// stream writes, WireReader reads. Each record's fields are listed once, in wire order, and that one list
+// drives both directions (WireFields.h).
 //
 // Rules of the body:
 // - A value of size 2, 4 or 8 starts at the next offset (counted from the MsgType byte at 0) that is a
@@ -15,9 +16,9 @@
 // except BarData, which keeps its first 120 bars, and SecurityDefinition, which keeps its first 32 legs and
 // says so in LegNumber. Bytes after the last field are ignored.
 //
-// ACE's input stream aligns by memory address, so decodeMessage reads from an 8-byte-aligned copy of the body
-// when the caller's bytes are not aligned. ACE's write_string/read_string (4-byte length and a NUL) is not
-// the protocol's counted string and is never used here.
+// Alignment counts from the MsgType byte, wherever the caller's bytes lie in memory, so a body is read in
+// place. ACE's write_string/read_string (4-byte length and a NUL) is not the protocol's counted string and is
+// never used here.
 
 #include "client/wire/InstrumentRecords.h"
 #include "client/wire/MsgType.h"
@@ -26,6 +27,7 @@
 
 #include <ace/CDR_Stream.h>
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -75,85 +77,119 @@ void writeCdrU64(ACE_OutputCDR& out, std::uint64_t value);
 void writeCdrFloat(ACE_OutputCDR& out, float value);
 void writeCdrDouble(ACE_OutputCDR& out, double value);
 
-// Every reader does nothing and returns false once the stream has failed, so one short read leaves every
-// later field untouched (zero).
-// Reads the length byte, clips it to capacity, reads that many characters into field (which the caller
-// zeroed) and skips the surplus characters of an over-long string. Characters after a zero byte inside the
-// text are cleared: the text ends there for every reader.
-bool readCdrString(ACE_InputCDR& in, char* field, std::size_t capacity);
-bool readCdrCharArray(ACE_InputCDR& in, char* bytes, std::size_t n);
-bool readCdrChar(ACE_InputCDR& in, char& value);
-bool readCdrOctet(ACE_InputCDR& in, std::uint8_t& value);
-bool readCdrI8(ACE_InputCDR& in, std::int8_t& value);
-bool readCdrU16(ACE_InputCDR& in, std::uint16_t& value);
-bool readCdrU32(ACE_InputCDR& in, std::uint32_t& value);
-bool readCdrI32(ACE_InputCDR& in, std::int32_t& value);
-bool readCdrU64(ACE_InputCDR& in, std::uint64_t& value);
-bool readCdrFloat(ACE_InputCDR& in, float& value);
-bool readCdrDouble(ACE_InputCDR& in, double& value);
-bool skipCdrBytes(ACE_InputCDR& in, std::size_t n);
+// ---- the reader ---------------------------------------------------------------------------------------
+
+static_assert(std::endian::native == std::endian::little, "the wire and the host are little-endian");
+
+// Reads a body in place. Every read does nothing once one has failed (a read past the end), so one short
+// read leaves every later field untouched (zero); no read assigns a field it could not read whole.
+class WireReader {
+public:
+    WireReader(const char* data, std::size_t length) : m_data(data), m_length(length) {}
+
+    bool ok() const { return m_ok; }
+
+    // A value of size 2, 4 or 8 starts at the next offset that is a multiple of its size.
+    template <class T> bool read(T& value) {
+        static_assert(std::is_arithmetic_v<T>);
+        const std::size_t at = (m_position + sizeof(T) - 1) / sizeof(T) * sizeof(T);
+        if (!take(at, sizeof(T))) {
+            return false;
+        }
+        std::memcpy(&value, m_data + at, sizeof(T));
+        return true;
+    }
+    // n bytes as they are.
+    bool readBytes(char* bytes, std::size_t n) {
+        if (!take(m_position, n)) {
+            return false;
+        }
+        if (n != 0) {
+            std::memcpy(bytes, m_data + m_position - n, n);
+        }
+        return true;
+    }
+    bool skip(std::size_t n) { return take(m_position, n); }
+
+private:
+    // Moves past n bytes from offset at, or fails the reader when the body ends first.
+    bool take(std::size_t at, std::size_t n) {
+        if (!m_ok || at > m_length || m_length - at < n) {
+            m_ok = false;
+            return false;
+        }
+        m_position = at + n;
+        return true;
+    }
+
+    const char* m_data;
+    std::size_t m_length;
+    std::size_t m_position = 0;
+    bool m_ok = true;
+};
 
 // ---- one encoder and one decoder per record ----------------------------------------------------------
-// Each writes or reads its record's fields in wire order, MsgType first, and returns the stream.
+// Each writes its record's fields in wire order, MsgType first, and returns the stream; each decode reads
+// them back the same way.
 
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const LogonRequest& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, LogonRequest& r);
+void decode(WireReader& in, LogonRequest& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const Challenge& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, Challenge& r);
+void decode(WireReader& in, Challenge& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const LogonResponse& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, LogonResponse& r);
+void decode(WireReader& in, LogonResponse& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const Logoff& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, Logoff& r);
+void decode(WireReader& in, Logoff& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const BusinessReject& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, BusinessReject& r);
+void decode(WireReader& in, BusinessReject& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const RequestCompletion& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, RequestCompletion& r);
+void decode(WireReader& in, RequestCompletion& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const CurrencyRequest& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, CurrencyRequest& r);
+void decode(WireReader& in, CurrencyRequest& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const CurrencyUpdate& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, CurrencyUpdate& r);
+void decode(WireReader& in, CurrencyUpdate& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const AccountListRequest& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, AccountListRequest& r);
+void decode(WireReader& in, AccountListRequest& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const AccountList& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, AccountList& r);
+void decode(WireReader& in, AccountList& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const PositionRequest& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, PositionRequest& r);
+void decode(WireReader& in, PositionRequest& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const PositionReport& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, PositionReport& r);
+void decode(WireReader& in, PositionReport& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const MessageSyncRequest& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, MessageSyncRequest& r);
+void decode(WireReader& in, MessageSyncRequest& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const SecurityDefinitionRequest& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, SecurityDefinitionRequest& r);
+void decode(WireReader& in, SecurityDefinitionRequest& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const SecurityList& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, SecurityList& r);
+void decode(WireReader& in, SecurityList& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const MarketDataRequest& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, MarketDataRequest& r);
+void decode(WireReader& in, MarketDataRequest& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const LiquidityUpdate& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, LiquidityUpdate& r);
+void decode(WireReader& in, LiquidityUpdate& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const PositionUpdate& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, PositionUpdate& r);
+void decode(WireReader& in, PositionUpdate& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const UserAccountRelationUpdate& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, UserAccountRelationUpdate& r);
+void decode(WireReader& in, UserAccountRelationUpdate& r);
 
 // Order: the field list is chosen by MsgType ('D' and 'G', 'F', '8', '9'); any other type is the type byte
 // followed by the tail that every type ends with.
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const Order& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, Order& r);
+void decode(WireReader& in, Order& r);
 
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const SecurityDefinition& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, SecurityDefinition& r);
+void decode(WireReader& in, SecurityDefinition& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const MarketDataUpdate& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, MarketDataUpdate& r);
+void decode(WireReader& in, MarketDataUpdate& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const BarData& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, BarData& r);
+void decode(WireReader& in, BarData& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const TickData& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, TickData& r);
+void decode(WireReader& in, TickData& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const BarSummary& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, BarSummary& r);
+void decode(WireReader& in, BarSummary& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const BarDataRequest& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, BarDataRequest& r);
+void decode(WireReader& in, BarDataRequest& r);
 ACE_OutputCDR& encode(ACE_OutputCDR& out, const TickDataRequest& r);
-ACE_InputCDR& decode(ACE_InputCDR& in, TickDataRequest& r);
+void decode(WireReader& in, TickDataRequest& r);
 
 // ---- whole bodies ------------------------------------------------------------------------------------
 
@@ -164,28 +200,7 @@ template <class Record> constexpr std::size_t encodeCapacity() {
     return sizeof(Record) + 256;
 }
 
-// Runs decode over 8-byte-aligned bytes; returns the stream's state.
-template <class Record> bool decodeAligned(const char* body, std::size_t length, Record& record) {
-    ACE_InputCDR in(body, length, ACE_CDR::BYTE_ORDER_LITTLE_ENDIAN);
-    decode(in, record);
-    return in.good_bit();
-}
-
 std::string takeBytes(ACE_OutputCDR& out);
-
-// An 8-byte-aligned view of a body: the caller's bytes when they are aligned, else a copy of them.
-class AlignedBody {
-public:
-    AlignedBody(const char* body, std::size_t length);
-    AlignedBody(const AlignedBody&) = delete;
-    AlignedBody& operator=(const AlignedBody&) = delete;
-    const char* data() const { return m_data; }
-
-private:
-    const char* m_data;
-    std::unique_ptr<std::uint64_t[]> m_heap;
-    alignas(ACE_CDR::MAX_ALIGNMENT) char m_local[kMaxInboundBodyLength];
-};
 
 } // namespace wire_detail
 
@@ -216,8 +231,9 @@ template <class Record> bool decodeMessage(const char* body, std::size_t length,
     if (body == nullptr || length == 0) {
         return false;
     }
-    const wire_detail::AlignedBody aligned(body, length);
-    return wire_detail::decodeAligned(aligned.data(), length, record);
+    WireReader in(body, length);
+    decode(in, record);
+    return in.ok();
 }
 
 template <class Record> bool decodeMessage(const std::string& body, Record& record) {

@@ -29,12 +29,15 @@ quorvex::sim::InstrumentSpec future(std::uint32_t id, double price) {
     instr.exchange = "SIMX";
     instr.exchangeId = 9;
     instr.type = 'F';
-    // Appended piece by piece: GCC 12 misreports "S" + std::to_string(id) under -Wrestrict.
+    // Built in strings of their own and moved in: GCC 12's -Wrestrict misreads the inlined string copies
+    // of "S" + std::to_string(id), and of assigning a literal to the field, in optimised builds.
     const std::string number = std::to_string(id);
-    instr.symbol = "S";
-    instr.symbol += number;
-    instr.code = "C";
-    instr.code += number;
+    std::string symbol("S");
+    symbol.append(number);
+    std::string code("C");
+    code.append(number);
+    instr.symbol = std::move(symbol);
+    instr.code = std::move(code);
     instr.exchSecurityId = instr.code;
     instr.currency = "USDT";
     instr.decimals = 1;
@@ -94,7 +97,7 @@ quorvex::sim::SimConfig SimSession::defaultConfig() {
     user.userId = kUserID;
     user.accounts = {31, 32};
     c.users.push_back(user);
-    c.instruments = {future(201, 3000.0), future(202, 120.0), future(203, 45.5)};
+    c.instruments = {future(201, 3000.0), future(202, 120.0), future(203, 45.6)};
     c.market.updatesPerSecond = 0;
     c.market.historyDays = 1;
     return c;

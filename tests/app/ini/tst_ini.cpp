@@ -270,6 +270,11 @@ private Q_SLOTS:
             << QStringList{"XSGE"};
         QTest::newRow("no count") << QByteArray("ChineseExchange_1=XDCE\n") << QStringList{}
                                   << QStringList{"XDCE"};
+        // A hand-edited count far beyond any market: read up to the cap, and at once.
+        QTest::newRow("count capped")
+            << QByteArray("ChineseExchangeCount=2000000000\nChineseExchange_1=CAPA\nChineseExchange_64=CAPB\n"
+                          "ChineseExchange_65=CAPC\n")
+            << QStringList{"CAPA", "CAPB"} << QStringList{"CAPC"};
     }
 
     void exchangeList() {

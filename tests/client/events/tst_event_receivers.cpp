@@ -302,6 +302,71 @@ private Q_SLOTS:
         QCOMPARE(list.size(), std::size_t(1));
         QCOMPARE(int(steady.types.size()), posted.load());
     }
+
+    // At most one queued event per receiver and key; news while it is queued brings one more after it.
+    void coalescedPostsQueueOnePerKey() {
+        EventReceiverList list;
+        Receiver first;
+        Receiver second;
+        list.add(&first);
+        list.add(&second);
+        for (int i = 0; i < 3; ++i) {
+            list.postCoalesced<MarketDataUpdateEvent>(7);
+        }
+        list.postCoalesced<MarketDataUpdateEvent>(8);
+        deliver();
+        QCOMPARE(first.types.size(), std::size_t(2)); // 7 and 8
+        QCOMPARE(second.types.size(), std::size_t(2));
+        // 7 had news while queued: one more of it, delivered in the next turn; 8 had none.
+        deliver();
+        QCOMPARE(first.types.size(), std::size_t(3));
+        QCOMPARE(second.types.size(), std::size_t(3));
+        deliver();
+        QCOMPARE(first.types.size(), std::size_t(3));
+        // Once delivered, a key is free: the next news is posted at once.
+        list.postCoalesced<MarketDataUpdateEvent>(8);
+        deliver();
+        QCOMPARE(first.types.size(), std::size_t(4));
+        QCOMPARE(int(first.types.back()), int(MarketDataUpdateEvent::kType));
+    }
+
+    // A copy of a coalesced event (a receiver that keeps one) neither frees nor reposts its key.
+    void coalescedCopiesTakeNoPart() {
+        EventReceiverList list;
+        Receiver receiver;
+        list.add(&receiver);
+        list.postCoalesced<MarketDataUpdateEvent>(5);
+        std::unique_ptr<QEvent> kept;
+        {
+            MarketDataUpdateEvent plain(5);
+            kept.reset(plain.clone());
+        }
+        list.postCoalesced<MarketDataUpdateEvent>(5); // stale: one more after delivery
+        kept.reset();
+        deliver();
+        deliver();
+        QCOMPARE(receiver.types.size(), std::size_t(2));
+    }
+
+    // A receiver that leaves, or goes, with a stale event queued gets nothing more.
+    void coalescedStopsWithTheReceiver() {
+        EventReceiverList list;
+        Receiver leaving;
+        list.add(&leaving);
+        list.postCoalesced<MarketDataUpdateEvent>(1);
+        list.postCoalesced<MarketDataUpdateEvent>(1);
+        list.remove(&leaving);
+        deliver();
+        deliver();
+        QCOMPARE(leaving.types.size(), std::size_t(1)); // the one already queued
+        auto* going = new Receiver;
+        list.add(going);
+        list.postCoalesced<MarketDataUpdateEvent>(1);
+        list.postCoalesced<MarketDataUpdateEvent>(1);
+        delete going; // its queued event is dropped, and no successor is posted to it
+        deliver();
+        QCOMPARE(list.size(), std::size_t(0));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestEventReceivers)

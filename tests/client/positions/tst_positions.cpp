@@ -12,6 +12,7 @@
 #include <QtTest>
 
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -239,6 +240,24 @@ private Q_SLOTS:
         fileAndFill(host, book, fill(50, 1, 1, '1', 1, 100.0));
         fileAndFill(host, book, fill(50, 2, 2, '2', 1, 101.0));
         QCOMPARE(book.find(kAccount, 0, 50)->getCumPnL(), 1.0 * (double(12.5f) / double(0.2f)));
+    }
+
+    // A definition with a TickSize of 0 (a broken record) books no money instead of infinities or NaN; the
+    // quantities still count.
+    void tickSizeZeroBooksNoMoney() {
+        FakeHost host;
+        host.define(51, kSecurityTypeFuture, 10.0f, 0.0f, 1);
+        LogicalPositionBook book(host);
+        fileAndFill(host, book, fill(51, 1, 1, '1', 3, 100.0));
+        fileAndFill(host, book, fill(51, 2, 2, '2', 1, 104.0));
+        LogicalPositionDetail* d = book.find(kAccount, 0, 51);
+        QVERIFY(d != nullptr);
+        d->updateLastPrice(110.0, false);
+        QCOMPARE(d->getPosition(), 2);
+        QCOMPARE(d->getCumPnL(), 0.0);
+        QCOMPARE(d->getOpenPnL(), 0.0);
+        QCOMPARE(d->getTotalPnL(), 0.0);
+        QVERIFY(std::isfinite(d->getAvgPx()));
     }
 
     // Each row: (ExecType of the first report, Fees, Margin), then a second report of the same order.

@@ -151,6 +151,8 @@ private slots:
     void nothingResentOffline();
     void endedOrderStopsResend_data();
     void endedOrderStopsResend();
+    void businessRejectEndsNoOrder();
+    void newestAmendIsKeptAndResent();
     void logoffDoesNotDeadlockWithTimer();
     void repeatedLogonKeepsOneSchedule();
     void clOrdIdsAreUnique();
@@ -165,6 +167,7 @@ private slots:
     void tagListIsACopy();
     void receiversAreIndexedByKind();
     void readersReturnCopies();
+    void quotesAreCoalescedTradesAreNot();
     void portAboveRangeIsRefused();
 
     void passwordNeverLogged();
@@ -719,8 +722,6 @@ void TestTradeClient::endedOrderStopsResend_data() {
                                          << "filled";
     QTest::newRow("cancel, then rejected") << "cancel"
                                            << "rejected";
-    QTest::newRow("new, then business reject") << "new"
-                                               << "business reject";
     QTest::newRow("new, then rejected") << "new"
                                         << "rejected";
     QTest::newRow("new, then filled at once") << "new"
@@ -749,14 +750,7 @@ void TestTradeClient::endedOrderStopsResend() {
         follow.TransactTime = kNow - 60;
         QVERIFY(c.sendOrderMessage(&follow, true));
     }
-    if (ending == QLatin1String("business reject")) {
-        BusinessReject reject;
-        zeroRecord(reject);
-        reject.MsgType = BUSINESS_REJECT;
-        reject.Reason = '1';
-        reject.RequestID = request.ClOrdID;
-        c.receive(reject);
-    } else {
+    {
         const char status = ending == QLatin1String("filled")     ? '2'
                             : ending == QLatin1String("canceled") ? '4'
                             : ending == QLatin1String("expired")  ? 'C'
@@ -779,6 +773,75 @@ void TestTradeClient::endedOrderStopsResend() {
     QVERIFY(c.sent().empty());
     QCOMPARE(c.pendingNewOrders().size() + c.pendingAmendOrders().size() + c.pendingCancelOrders().size(),
              std::size_t(0));
+}
+
+// A business reject names a request by its RequestID, a counter of its own: one whose RequestID happens to
+// equal a pending order's ClOrdID (here a refused bar request) leaves the order pending and resent.
+void TestTradeClient::businessRejectEndsNoOrder() {
+    TestClient c;
+    EventRecorder r;
+    c.receivers(ReceiverKind::BusinessReject).add(&r);
+    const auto ini = quietSettings(m_folder.path());
+    c.readSettings(ini.get());
+    c.clock = kNow;
+    logOn(c);
+    c.addSecurityDefinition(makeDefinition(35));
+    Order request = makeNewOrder(c.nextClOrdID(), 9, 35, kNow);
+    QVERIFY(c.sendOrderMessage(&request, true));
+    QVERIFY(c.requestBarData('0', 35, false, 0, request.ClOrdID, 0, 0, 10, true, false));
+    BusinessReject reject;
+    zeroRecord(reject);
+    reject.MsgType = BUSINESS_REJECT;
+    reject.Reason = 'S';
+    reject.RequestID = request.ClOrdID;
+    c.receive(reject);
+    pumpEvents();
+    QCOMPARE(r.count<BusinessRejectEvent>(), 1);
+    QCOMPARE(r.of<BusinessRejectEvent>()[0]->getBusinessReject()->RequestID, request.ClOrdID);
+    QVERIFY(c.pendingNewOrders().contains(request.ClOrdID));
+    c.clearSent();
+    c.clock = kNow + 10;
+    c.resendTick();
+    QCOMPARE(c.sentOfType(ORDER_SINGLE).size(), std::size_t(1));
+}
+
+// Two amends of one order before the first is answered: the newer one is kept, and it is the one resent,
+// so an older price can never go out after the newer one.
+void TestTradeClient::newestAmendIsKeptAndResent() {
+    TestClient c;
+    const auto ini = quietSettings(m_folder.path());
+    c.readSettings(ini.get());
+    c.clock = kNow;
+    logOn(c);
+    c.addSecurityDefinition(makeDefinition(35));
+    Order request = makeNewOrder(c.nextClOrdID(), 9, 35, kNow);
+    QVERIFY(c.sendOrderMessage(&request, true));
+    Order working = makeReport(request, 900, 1, '0', '0');
+    c.receive(working);
+    for (const double price : {101.0, 102.0}) {
+        Order amend = working;
+        amend.MsgType = ORDER_CANCEL_REPLACE_REQUEST;
+        amend.ExecType = 'E';
+        amend.OrdStatus = 'E';
+        amend.ClOrdID = c.nextClOrdID();
+        amend.Price = price;
+        amend.TransactTime = kNow;
+        QVERIFY(c.sendOrderMessage(&amend, true));
+    }
+    QCOMPARE(c.pendingAmendOrders().size(), std::size_t(1));
+    Order stored;
+    QVERIFY(c.pendingAmendOrders().find(900, stored));
+    QCOMPARE(stored.Price, 102.0);
+    c.clearSent();
+    c.clock = kNow + 10;
+    c.resendTick();
+    const auto resent = c.sentOfType(ORDER_CANCEL_REPLACE_REQUEST);
+    QCOMPARE(resent.size(), std::size_t(1));
+    QCOMPARE(decoded<Order>(resent[0]).Price, 102.0);
+    // Its replaced report ends the pending amend.
+    Order replaced = makeReport(stored, 900, 2, '5', '5');
+    c.receive(replaced);
+    QCOMPARE(c.pendingAmendOrders().size(), std::size_t(0));
 }
 
 void TestTradeClient::logoffDoesNotDeadlockWithTimer() {
@@ -924,7 +987,9 @@ void TestTradeClient::tradeUpdatesYieldTicks() {
     c.receivers(ReceiverKind::TickData).add(&r);
     c.receivers(ReceiverKind::MarketData).add(&r);
     c.addSecurityDefinition(makeDefinition(35));
+    // Each update is delivered before the next comes, so each brings its quote event.
     c.receive(trade(35, 100, 50.0f, 5, 1000)); // first update: its LastVol
+    pumpEvents();
     MarketDataUpdate book;
     zeroRecord(book);
     book.MsgType = MARKET_DATA_INCREMENTAL_REFRESH;
@@ -933,10 +998,13 @@ void TestTradeClient::tradeUpdatesYieldTicks() {
     book.ChangeBits = 1u << (kMdBitFirstDepthPrice + kBestBidEntry);
     book.DepthPrices[kBestBidEntry] = 49.5f;
     c.receive(book); // the book alone moved: no trade
+    pumpEvents();
     MarketDataUpdate same = trade(35, 102, 50.0f, 5, 1000);
-    c.receive(same);                           // nothing changed: no trade
+    c.receive(same); // nothing changed: no trade
+    pumpEvents();
     c.receive(trade(35, 103, 50.5f, 2, 1002)); // the difference of the day totals
-    c.receive(trade(35, 104, 50.0f, 3, 3));    // the day total fell: its own quantity
+    pumpEvents();
+    c.receive(trade(35, 104, 50.0f, 3, 3)); // the day total fell: its own quantity
     pumpEvents();
     QCOMPARE(r.count<MarketDataUpdateEvent>(), 5);
     const auto ticks = r.of<TickDataUpdateEvent>();
@@ -1019,6 +1087,64 @@ void TestTradeClient::readersReturnCopies() {
     QCOMPARE(c.logicalPosition(5, 0, 35)->getPosition(), 3);
     QCOMPARE(c.logicalPositions().size(), std::size_t(1));
     QVERIFY(c.logicalPosition(5, 0, 36) == nullptr);
+}
+
+// Updates that arrive while a window's quote event waits bring no further event, and the window reads the
+// newest quote; ticks, the live bar and the positions still see every trade.
+void TestTradeClient::quotesAreCoalescedTradesAreNot() {
+    TestClient c;
+    EventRecorder quotes;
+    EventRecorder ticks;
+    c.receivers(ReceiverKind::MarketData).add(&quotes);
+    c.receivers(ReceiverKind::TickData).add(&ticks);
+    c.addSecurityDefinition(makeDefinition(35));
+    c.addSecurityDefinition(makeDefinition(36));
+    QVERIFY(c.startLiveBar(35, '0'));
+    QVERIFY(!c.startLiveBar(35, '9')); // no period
+    QVERIFY(!c.liveBar(35, '0').has_value());
+    Order fill = makeReport(makeNewOrder(1, 9, 35, kNow), 700, 1, '2', '2');
+    fill.LastShares = 1;
+    fill.LastPx = 50.0;
+    fill.CumQty = 1;
+    c.receive(fill);
+    const std::uint32_t minute = 1'800'000'040; // 40 s into a minute
+    std::int32_t total = 1000;
+    for (int i = 0; i < 10; ++i) {
+        total += 1 + i;
+        c.receive(trade(35, minute + static_cast<std::uint32_t>(i), 50.0f + 0.5f * static_cast<float>(i),
+                        1 + i, total));
+    }
+    c.receive(trade(36, minute, 70.0f, 1, 1));
+    pumpEvents();
+    QCOMPARE(quotes.count<MarketDataUpdateEvent>(), 2); // one per instrument
+    QCOMPARE(c.marketData(35)->getPrice(5), 54.5f);
+    QCOMPARE(c.marketData(35)->getQuantity(3), total);
+    QCOMPARE(ticks.count<TickDataUpdateEvent>(), 11);
+    const std::optional<BarRecord> bar = c.liveBar(35, '0');
+    QVERIFY(bar.has_value());
+    QCOMPARE(bar->Time, minute - 40 + 0u);
+    QCOMPARE(bar->Open, 50.0f);
+    QCOMPARE(bar->Close, 54.5f);
+    QCOMPARE(bar->High, 54.5f);
+    QCOMPARE(bar->Low, 50.0f);
+    QCOMPARE(bar->Volume, 55); // 1 + 2 + ... + 10: every trade
+    QCOMPARE(c.liveBars(35, '0').size(), std::size_t(1));
+    QCOMPARE(c.logicalPosition(9, 0, 35)->getLastPx(), 54.5);
+    // The news that came while the first event waited brings one more, with nothing new to read.
+    pumpEvents();
+    QCOMPARE(quotes.count<MarketDataUpdateEvent>(), 3);
+    pumpEvents();
+    QCOMPARE(quotes.count<MarketDataUpdateEvent>(), 3);
+    // A trade in the next minute opens a new live bar; the last stop drops them.
+    c.receive(trade(35, minute + 30, 55.0f, 4, total + 4));
+    QCOMPARE(c.liveBars(35, '0').size(), std::size_t(2));
+    QCOMPARE(c.liveBar(35, '0')->Volume, 4);
+    QVERIFY(c.startLiveBar(35, '0'));
+    c.stopLiveBar(35, '0');
+    QVERIFY(c.liveBar(35, '0').has_value());
+    c.stopLiveBar(35, '0');
+    QVERIFY(!c.liveBar(35, '0').has_value());
+    QVERIFY(c.liveBars(35, '0').empty());
 }
 
 void TestTradeClient::lastPriceRevaluesOnlyItsInstrument() {

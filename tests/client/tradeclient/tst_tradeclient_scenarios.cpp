@@ -24,7 +24,9 @@
 #include <QUuid>
 #include <QtTest>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 using quorvex::sim::SimConfig;
 using quorvex::sim::Simulator;
@@ -191,6 +193,7 @@ private slots:
     void recoveryAfterDrop();
     void recoveryRunsOffTheCallersThread();
     void persistedAndReloaded();
+    void readersOnAnotherThread();
 
 private:
     std::unique_ptr<Simulator> startSim(SimConfig config);
@@ -508,7 +511,9 @@ void TestTradeClientScenarios::subscriptionsAndLiveBar() {
     QVERIFY(client.subscribeMarketData(103, false));
     QVERIFY(waitUntil([&] { return sim->sessions().at(0).subscriptions == 3; }));
 
-    // The live bar from the trades of 101.
+    // The live bar from the trades of 101: the trade client's, fed every trade, and one a window folds from
+    // the quote events it is delivered.
+    QVERIFY(client.startLiveBar(101, '0'));
     BarDataCalculator calculator(101, '0', &client);
     int fed = 0;
     QVERIFY(waitUntil([&] {
@@ -526,6 +531,13 @@ void TestTradeClientScenarios::subscriptionsAndLiveBar() {
     QVERIFY(bar.Time != 0);
     QVERIFY(bar.Volume > 0);
     QVERIFY(bar.High >= bar.Low);
+    // The trade client's live bar, which the chart reads, folded the same trades on the network side.
+    QVERIFY(waitUntil([&] { return !client.liveBars(101, '0').empty(); }));
+    const std::vector<BarRecord> live = client.liveBars(101, '0');
+    QVERIFY(live.back().Time != 0);
+    QVERIFY(live.back().Volume > 0);
+    QVERIFY(client.liveBar(101, '0')->High >= client.liveBar(101, '0')->Low);
+    client.stopLiveBar(101, '0');
 }
 
 void TestTradeClientScenarios::recoveryAfterDrop() {
@@ -667,6 +679,81 @@ void TestTradeClientScenarios::persistedAndReloaded() {
     QCOMPARE(messages.front().MsgType, ORDER_SINGLE);
     QCOMPARE(std::string(fieldText(messages.front().Text)), std::string("kept text"));
     QVERIFY(again.nextClOrdID() > messages.front().ClOrdID);
+}
+
+// A window on another thread reads quotes, accounts, positions, the order book and the live bar while
+// market data, fills and liquidity updates arrive on the network thread. Every reader hands out a copy
+// taken under its cache's lock; the ThreadSanitizer build of this test checks that no read meets a write.
+void TestTradeClientScenarios::readersOnAnotherThread() {
+    SimConfig config = simConfig();
+    config.market.updatesPerSecond = 500;
+    config.market.tradeProbability = 1.0;
+    auto sim = startSim(config);
+    QVERIFY(sim);
+    LiveClient client;
+    EventRecorder r;
+    listenToAll(client, r);
+    QVERIFY(startSession(client, r, sim->port()));
+    QVERIFY(client.subscribeMarketData(101, true));
+    QVERIFY(client.subscribeMarketData(102, true));
+    QVERIFY(client.startLiveBar(101, '0'));
+    QVERIFY(waitUntil([&] { return client.marketData(101).has_value(); }));
+    const int session = sim->sessions().at(0).id;
+
+    std::atomic<bool> stop{false};
+    std::atomic<int> reads{0};
+    std::atomic<double> used{0};
+    std::thread window([&] {
+        double sink = 0;
+        while (!stop.load()) {
+            if (const auto quote = client.marketData(101)) {
+                sink += quote->getPrice(5) + quote->getDepthPrice('1', 1);
+            }
+            for (const auto& [id, account] : client.accounts()) {
+                sink += account.SODNLV;
+            }
+            for (const auto& [key, position] : client.logicalPositions()) {
+                sink += position->getOpenPnL() + position->getPosition();
+            }
+            if (const auto book = client.orderBook(101)) {
+                sink += static_cast<double>(book->allOrders().size());
+            }
+            if (const auto bar = client.liveBar(101, '0')) {
+                sink += bar->Close;
+            }
+            sink += client.baseCurrency().Rate + static_cast<double>(client.currenciesById().size());
+            reads.fetch_add(1);
+        }
+        used.store(sink); // the reads are used
+    });
+
+    constexpr int kOrders = 20;
+    for (int i = 0; i < kOrders; ++i) {
+        Order order = makeNewOrder(client.nextClOrdID(), 7, 101, nowUtcSeconds());
+        order.UserID = client.getUserID();
+        order.OrdType = '1'; // market: fills against the simulated quote
+        order.Price = 0;
+        QVERIFY(client.sendOrderMessage(&order, true));
+        LiquidityUpdate liquidity;
+        zeroRecord(liquidity);
+        liquidity.MsgType = LIQUIDITY_UPDATE;
+        liquidity.AccountID = 7;
+        liquidity.CurrencyID = 1;
+        liquidity.SODLiquidity = 1e6 + i;
+        QVERIFY(sim->pushRecord(session, liquidity));
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+    const bool filled = waitUntil([&] {
+        const auto position = client.logicalPosition(7, 0, 101);
+        return position && position->getPosition() == 3 * kOrders &&
+               client.account(7)->SODNLV == 1e6 + kOrders - 1;
+    });
+    stop = true;
+    window.join();
+    QVERIFY(filled);
+    QVERIFY(reads.load() > 0);
+    QVERIFY(client.liveBar(101, '0').has_value());
+    client.stopLiveBar(101, '0');
 }
 
 QTEST_GUILESS_MAIN(TestTradeClientScenarios)

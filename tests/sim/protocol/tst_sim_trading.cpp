@@ -986,6 +986,39 @@ private Q_SLOTS:
         QCOMPARE(killed.CumQty, 0);
         QCOMPARE(killed.LeavesQty, 0);
     }
+    // Every order request is kept as the server decoded it, in arrival order, for tests to read.
+    void receivedOrderRequestsAreKept() {
+        SimTestClient alice;
+        QVERIFY(logon(alice, "alice", "secret"));
+        QVERIFY(m_sim->orderRequests().empty());
+        Order order = newOrder(5, 11, 1, '1', '2', 100.0, 3);
+        order.OrderInfoMask = 0x1008;
+        order.ExpireDate = 20261231;
+        alice.send(order);
+        Order ack;
+        QVERIFY(alice.expect(EXECUTION_REPORT, &ack));
+        alice.send(amendOf(ack, 101.0, 4));
+        Order replaced;
+        QVERIFY(alice.expect(EXECUTION_REPORT, &replaced));
+        alice.send(cancelOf(replaced));
+        Order canceled;
+        QVERIFY(alice.expect(EXECUTION_REPORT, &canceled));
+        const std::vector<Order> received = m_sim->orderRequests();
+        QCOMPARE(received.size(), std::size_t(3));
+        QCOMPARE(received[0].MsgType, ORDER_SINGLE);
+        QCOMPARE(received[0].ClOrdID, 5u);
+        QCOMPARE(received[0].OrderInfoMask, 0x1008u);
+        QCOMPARE(received[0].ExpireDate, 20261231u);
+        QCOMPARE(text(fieldText(received[0].Reserve1)), std::string("TAG1"));
+        QCOMPARE(received[1].MsgType, ORDER_CANCEL_REPLACE_REQUEST);
+        QCOMPARE(received[1].OrderID, ack.OrderID);
+        QCOMPARE(received[1].Price, 101.0);
+        QCOMPARE(received[1].OrderQty, 4);
+        QCOMPARE(received[2].MsgType, ORDER_CANCEL_REQUEST);
+        QCOMPARE(received[2].OrderID, ack.OrderID);
+        m_sim->clearOrderRequests();
+        QVERIFY(m_sim->orderRequests().empty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSimTrading)

@@ -115,12 +115,38 @@ private slots:
         QCOMPARE(readAll(path), QByteArray("new"));
     }
 
-    // The status is not looked at in a blocking transfer: an error page is the file's content.
-    void runWritesA404PageAsContent() {
-        const QString path = target(QStringLiteral("run-missing.txt"));
-        HttpFileTask task(m_server.url(QStringLiteral("/run/missing.txt")), path, true);
-        QVERIFY(task.run(10000));
-        QVERIFY(readAll(path).contains("404 Not Found"));
+    // An error page is written like any body, but the transfer reports failure, so no caller takes it
+    // (or the file it replaced) for the download.
+    void runReportsAnHttpErrorAsFailure_data() {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("404") << QStringLiteral("/run/missing.txt") << QByteArray("404 Not Found");
+        QTest::newRow("500") << QStringLiteral("/run/error.txt") << QByteArray("broken");
+    }
+    void runReportsAnHttpErrorAsFailure() {
+        QFETCH(QString, url);
+        QFETCH(QByteArray, content);
+        m_server.setFile(QStringLiteral("/run/error.txt"), "<html>broken</html>", 500);
+        const QString path = target(QStringLiteral("run-%1.txt").arg(QTest::currentDataTag()));
+        HttpFileTask task(m_server.url(url), path, true);
+        QSignalSpy failed(&task, &HttpFileTask::failed);
+        QVERIFY(!task.run(10000));
+        QVERIFY(readAll(path).contains(content));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 5000);
+    }
+
+    // A target that cannot be written: the body arrived, but the transfer failed.
+    void runReportsAnUnwritableTargetAsFailure() {
+        m_server.setFile(QStringLiteral("/run/unwritable.txt"), "content");
+        const QString path = target(QStringLiteral("no-such-folder/unwritable.txt"));
+        HttpFileTask task(m_server.url(QStringLiteral("/run/unwritable.txt")), path, true);
+        QSignalSpy failed(&task, &HttpFileTask::failed);
+        QSignalSpy finished(&task, &HttpFileTask::finished);
+        QVERIFY(!task.run(10000));
+        QVERIFY(!QFile::exists(path));
+        QTRY_COMPARE_WITH_TIMEOUT(failed.count(), 1, 5000);
+        QVERIFY(failed.at(0).at(0).toString().contains(QStringLiteral("cannot write")));
+        QCOMPARE(finished.count(), 0);
     }
 
     void runWithAnEmptyBodyRunsOutOfTime() {

@@ -128,7 +128,9 @@ private slots:
     }
 
     // The image cannot be written nor read back: the library throws, the program catches it.
-    void exceptionFromTheLibraryIsCaught() {
+    // An image that cannot be written where it belongs (a link into a folder that does not exist) is a
+    // failed download: the update stops there instead of reading whatever the path leads to.
+    void unwritableImageFailsTheUpdate() {
         const QString name = freshName();
         m_server.setFile("/" + name + "/version.txt", "1.2.4");
         ModuleFields offered;
@@ -139,8 +141,9 @@ private slots:
         QVERIFY(QFile::link(m_dir.filePath("no such folder/image"),
                             programModuleDir(name) + "/Quorvex-1.2.4.deb"));
         QString errors;
-        QCOMPARE(run({installModule(name, "1.2.3"), "silence"}, &errors), status(UpdaterExit::Exception));
-        QVERIFY2(errors.contains("standard exception - File not exists"), qPrintable(errors));
+        QCOMPARE(run({installModule(name, "1.2.3"), "silence"}, &errors), status(UpdaterExit::UpdateFailed));
+        QVERIFY2(errors.contains("no image from"), qPrintable(errors));
+        QVERIFY2(!errors.contains("exception"), qPrintable(errors));
     }
 };
 
