@@ -453,7 +453,6 @@ HotQuotesDialog::GroupState HotQuotesDialog::takeGroupOut(std::uint32_t instrume
     }
     m_rows.erase(instrumentId);
     shiftRows(info.firstRow + info.rowCount(), -info.rowCount());
-    m_dirty.erase(instrumentId);
     return state;
 }
 
@@ -649,7 +648,6 @@ void HotQuotesDialog::rebuildBoard() {
     const std::vector<HotQuoteListEntry> entries = m_savedEntries;
     m_rows.clear();
     m_separators.clear();
-    m_dirty.clear();
     setUpColumns();
     table()->horizontalHeader()->resizeSections(QHeaderView::Stretch);
     for (const HotQuoteListEntry& entry : entries) {
@@ -759,28 +757,6 @@ void HotQuotesDialog::refreshInstrument(std::uint32_t instrumentId) {
             setCellText(depthRow, columnIndex(AskTotal), depth.askTotal);
             setCellText(depthRow, columnIndex(AskPx), depth.askPx);
         }
-    }
-}
-
-void HotQuotesDialog::markDirty(std::uint32_t instrumentId) {
-    if (!isOnBoard(instrumentId)) {
-        return;
-    }
-    m_dirty.insert(instrumentId);
-    if (!m_refreshQueued) {
-        // Behind the updates already queued: however many of them arrive in this turn, each marked row
-        // is rewritten once, and Qt repaints the changed cells once afterwards.
-        m_refreshQueued = true;
-        QMetaObject::invokeMethod(this, &HotQuotesDialog::refreshDirty, Qt::QueuedConnection);
-    }
-}
-
-void HotQuotesDialog::refreshDirty() {
-    m_refreshQueued = false;
-    const std::set<std::uint32_t> dirty = std::move(m_dirty);
-    m_dirty.clear();
-    for (const std::uint32_t id : dirty) {
-        refreshInstrument(id);
     }
 }
 
@@ -1127,7 +1103,9 @@ void HotQuotesDialog::customEvent(QEvent* event) {
             const auto* security = static_cast<SecurityEvent*>(event);
             onSecurity(security->getID(), security->isFinished());
         } else if (event->type() == MarketDataUpdateEvent::kType) {
-            markDirty(static_cast<MarketDataUpdateEvent*>(event)->getID());
+            // The trade client queues at most one of these per instrument: the row is rewritten from the
+            // newest copy, and Qt repaints the changed cells once at the end of the turn.
+            refreshInstrument(static_cast<MarketDataUpdateEvent*>(event)->getID());
         } else if (event->type() == ColumnChangeEvent::kType) {
             onColumnChange(static_cast<ColumnChangeEvent*>(event)->getColumns());
         }

@@ -6,9 +6,10 @@
 // falling colours, opens the order ticket from a bid or ask cell, and asks its receiver (the main window)
 // to show an instrument's chart (ContractChangedEvent) or to open its ladder (OpenReflectorEvent).
 //
-// Quotes: each MarketDataUpdateEvent only marks its instrument; the marked rows are rewritten once per
-// turn of the event loop from one copy of the instrument's market data, however many updates arrived, and
-// Qt repaints once. The board keeps no pointer to a record of the trade client; rows are found by id.
+// Quotes: the trade client queues at most one MarketDataUpdateEvent per instrument for the board, however
+// many updates arrived; each rewrites the instrument's rows from one copy of its newest market data, only
+// the cells whose text changes, and Qt repaints them once per turn of the event loop. The board keeps no
+// pointer to a record of the trade client; rows are found by id.
 //
 // Until the trade client has announced its last security, saved instruments it has not announced yet stay
 // in the saved list: every save, column rebuild and deletion keeps them at their saved places.
@@ -186,8 +187,6 @@ private:
     // in change and changeTime.
     void setPriceCell(int row, int column, const QString& text, int* change, std::time_t* changeTime);
     QTableWidgetItem* cellItem(int row, int column, Qt::Alignment alignment);
-    void markDirty(std::uint32_t instrumentId);
-    void refreshDirty();
     void retranslateTable();
     void retranslateActions();
 
@@ -224,9 +223,6 @@ private:
     std::set<std::uint32_t> m_awaiting;
     // While a group is restored nothing is saved.
     int m_restoring = 0;
-    // Instruments whose quotes changed since the last refresh, and whether a refresh is queued.
-    std::set<std::uint32_t> m_dirty;
-    bool m_refreshQueued = false;
     // Last: leaves the trade client's lists before anything else of the board goes.
     ReceiverSubscription m_subscription;
 };
