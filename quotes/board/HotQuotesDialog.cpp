@@ -14,10 +14,10 @@
 #include "chart/model/ColorSettings.h"
 #include "client/core/DisplayNames.h"
 #include "client/tradeclient/TradeClient.h"
+#include "quotes/board/HotQuoteItemDelegate.h"
 #include "quotes/board/SelectorDialog.h"
 #include "quotes/core/HotQuoteColumns.h"
 #include "shell/ConfigColumnDialog.h"
-#include "shell/MyItemDelegate.h"
 #include "shell/QTableWidgetEx.h"
 #include "shell/ShellClient.h"
 #include "ui_HotQuotesPanel.h"
@@ -149,7 +149,7 @@ void HotQuotesDialog::setUpTable() {
     QTableWidgetEx* t = table();
     t->setSelectionBehavior(QAbstractItemView::SelectItems);
     t->setItemPrototype(new QTableWidgetItem);
-    t->setItemDelegate(new MyItemDelegate(t));
+    t->setItemDelegate(new HotQuoteItemDelegate(t));
     t->setAlternatingRowColors(true);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QHeaderView* header = t->horizontalHeader();
@@ -669,7 +669,19 @@ void HotQuotesDialog::setCellText(int row, int column, const QString& text) {
     QTableWidgetItem* item = cellItem(row, column, Qt::AlignRight | Qt::AlignVCenter);
     if (item->text() != text) {
         item->setText(text);
+        noteChangedColumn(column);
     }
+}
+
+void HotQuotesDialog::noteChangedColumn(int column) {
+    QTableWidget* t = table();
+    if (t->isColumnHidden(column)) {
+        return;
+    }
+    const int left = t->columnViewportPosition(column);
+    const int right = left + t->columnWidth(column);
+    m_changedLeft = m_changedLeft < 0 ? left : std::min(m_changedLeft, left);
+    m_changedRight = std::max(m_changedRight, right);
 }
 
 void HotQuotesDialog::setPriceCell(int row, int column, const QString& text, int* change,
@@ -685,9 +697,11 @@ void HotQuotesDialog::setPriceCell(int row, int column, const QString& text, int
     const int move = hotQuotePriceMove(item->text(), text);
     if (item->text() != text) {
         item->setText(text);
+        noteChangedColumn(column);
     }
     if (move != NoPriceChange) {
         item->setForeground(move == PriceWentUp ? m_upColour : m_downColour);
+        noteChangedColumn(column);
         *change = move;
         *changeTime = static_cast<std::time_t>(nowUtc());
     }
@@ -706,7 +720,9 @@ void HotQuotesDialog::refreshInstrument(std::uint32_t instrumentId) {
     }
     using namespace HotQuoteColumn;
     HotQuoteRowInfo& info = it->second;
-    const HotQuoteTexts texts = hotQuoteTexts(*definition, *record);
+    const HotQuoteTexts texts = hotQuoteTexts(*definition, *record, info.expanded ? kHotQuoteDepthLevels : 1);
+    m_changedLeft = -1;
+    m_changedRight = -1;
     const int row = info.firstRow;
     const HotQuoteLevelTexts& best = texts.levels[0];
     setCellText(row, columnIndex(BidVol), best.bidVol);
@@ -736,15 +752,22 @@ void HotQuotesDialog::refreshInstrument(std::uint32_t instrumentId) {
         const int column = columnIndex(Change);
         setCellText(row, column, texts.change->text);
         if (column >= 0) {
-            table()->item(row, column)->setForeground(texts.change->up ? m_upColour : m_downColour);
+            QTableWidgetItem* item = table()->item(row, column);
+            const QBrush colour(texts.change->up ? m_upColour : m_downColour);
+            if (item->foreground() != colour) {
+                item->setForeground(colour);
+                noteChangedColumn(column);
+            }
         }
     }
     if (const int column = columnIndex(Status); column >= 0) {
+        // The translated text only when the state changed: the translator's look-up is not free.
         QTableWidgetItem* item = cellItem(row, column, Qt::AlignHCenter | Qt::AlignVCenter);
-        if (item->text() != texts.status) {
-            item->setText(texts.status);
+        if (item->whatsThis() != texts.statusCode) {
+            item->setWhatsThis(texts.statusCode);
+            item->setText(tradingSessionText(record->Status));
+            noteChangedColumn(column);
         }
-        item->setWhatsThis(texts.statusCode);
     }
     if (info.expanded) {
         for (int level = 2; level <= kHotQuoteDepthLevels; ++level) {
@@ -758,6 +781,22 @@ void HotQuotesDialog::refreshInstrument(std::uint32_t instrumentId) {
             setCellText(depthRow, columnIndex(AskPx), depth.askPx);
         }
     }
+    // One rectangle over what changed in the group: the view adds each changed cell on its own, and a
+    // repaint clipped to a patchwork of hundreds of small pieces costs the painter more than the pixels;
+    // rows that changed the same columns merge into one band.
+    if (m_changedLeft >= 0) {
+        QTableWidget* t = table();
+        const int last = row + info.rowCount() - 1;
+        const int top = t->rowViewportPosition(row);
+        const int bottom = t->rowViewportPosition(last) + t->rowHeight(last);
+        t->viewport()->update(QRect(m_changedLeft, top, m_changedRight - m_changedLeft, bottom - top));
+    }
+}
+
+void HotQuotesDialog::onMarketData(std::uint32_t instrumentId) {
+    // The trade client queues at most one of these per instrument: the rows are rewritten from the newest
+    // copy, and Qt repaints the changed cells once at the end of the turn.
+    refreshInstrument(instrumentId);
 }
 
 void HotQuotesDialog::fadeHighlights(std::time_t now) {
@@ -1103,9 +1142,7 @@ void HotQuotesDialog::customEvent(QEvent* event) {
             const auto* security = static_cast<SecurityEvent*>(event);
             onSecurity(security->getID(), security->isFinished());
         } else if (event->type() == MarketDataUpdateEvent::kType) {
-            // The trade client queues at most one of these per instrument: the row is rewritten from the
-            // newest copy, and Qt repaints the changed cells once at the end of the turn.
-            refreshInstrument(static_cast<MarketDataUpdateEvent*>(event)->getID());
+            onMarketData(static_cast<MarketDataUpdateEvent*>(event)->getID());
         } else if (event->type() == ColumnChangeEvent::kType) {
             onColumnChange(static_cast<ColumnChangeEvent*>(event)->getColumns());
         }

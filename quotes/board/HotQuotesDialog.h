@@ -186,7 +186,10 @@ private:
     // A price cell: the text, and when the cell already showed a price, the colour of its move recorded
     // in change and changeTime.
     void setPriceCell(int row, int column, const QString& text, int* change, std::time_t* changeTime);
+    // Widens the span of what the refresh under way changed by one column.
+    void noteChangedColumn(int column);
     QTableWidgetItem* cellItem(int row, int column, Qt::Alignment alignment);
+    void onMarketData(std::uint32_t instrumentId);
     void retranslateTable();
     void retranslateActions();
 
@@ -219,6 +222,9 @@ private:
 
     // The table column of each identifier bit (bit 0 Exchange ... bit 18 Total Vol), -1 when absent.
     std::array<int, 19> m_columnOfBit{};
+    // The viewport's horizontal span of the cells the refresh under way changed; -1 when none.
+    int m_changedLeft = -1;
+    int m_changedRight = -1;
     // Saved instruments the trade client has not announced yet; empty once it has announced its last.
     std::set<std::uint32_t> m_awaiting;
     // While a group is restored nothing is saved.

@@ -4,11 +4,27 @@
 #include "app/core/Vocabulary.h"
 #include "quotes/core/HotQuoteColumns.h"
 
+#include <algorithm>
 #include <cmath>
 
+namespace {
+
+// The price format of one instrument, built once per refresh.
+class PriceFormat {
+public:
+    explicit PriceFormat(signed char decimalPlace) : m_format(decimalFormat(decimalPlace).toLatin1()) {}
+    QString text(float price) const {
+        return valueTextOrDefault(formatFloat(m_format.constData(), price), QString());
+    }
+
+private:
+    QByteArray m_format;
+};
+
+} // namespace
+
 QString hotQuotePriceText(signed char decimalPlace, float price) {
-    const QByteArray format = decimalFormat(decimalPlace).toLatin1();
-    return valueTextOrDefault(formatFloat(format.constData(), price), QString());
+    return PriceFormat(decimalPlace).text(price);
 }
 
 QString hotQuoteQuantityText(std::int32_t quantity) {
@@ -29,38 +45,38 @@ std::optional<HotQuoteChange> hotQuoteChange(float lastPx, float ydsp) {
     return change;
 }
 
-HotQuoteTexts hotQuoteTexts(const SecurityDefinition& definition, const MarketDataRecord& record) {
-    const signed char decimals = definition.DecimalPlace;
+HotQuoteTexts hotQuoteTexts(const SecurityDefinition& definition, const MarketDataRecord& record,
+                            int levels) {
+    const PriceFormat format(definition.DecimalPlace);
     HotQuoteTexts texts;
     std::int32_t bidTotal = 0;
     std::int32_t askTotal = 0;
-    for (int level = 1; level <= kHotQuoteDepthLevels; ++level) {
+    for (int level = 1; level <= std::min(levels, kHotQuoteDepthLevels); ++level) {
         HotQuoteLevelTexts& row = texts.levels[static_cast<std::size_t>(level - 1)];
         const std::int32_t bidVolume = record.getDepthVolume('1', level);
         row.bidVol = hotQuoteQuantityText(bidVolume);
         if (!row.bidVol.isEmpty()) {
             bidTotal += bidVolume;
             row.bidTotal = hotQuoteQuantityText(bidTotal);
-            row.bidPx = hotQuotePriceText(decimals, record.getDepthPrice('1', level));
+            row.bidPx = format.text(record.getDepthPrice('1', level));
         }
         const std::int32_t askVolume = record.getDepthVolume('2', level);
         row.askVol = hotQuoteQuantityText(askVolume);
         if (!row.askVol.isEmpty()) {
             askTotal += askVolume;
             row.askTotal = hotQuoteQuantityText(askTotal);
-            row.askPx = hotQuotePriceText(decimals, record.getDepthPrice('2', level));
+            row.askPx = format.text(record.getDepthPrice('2', level));
         }
     }
-    texts.opening = hotQuotePriceText(decimals, record.getPrice(0));
-    texts.high = hotQuotePriceText(decimals, record.getPrice(1));
-    texts.low = hotQuotePriceText(decimals, record.getPrice(2));
-    texts.refPx = hotQuotePriceText(decimals, record.getPrice(3));
-    texts.ydsp = hotQuotePriceText(decimals, record.getPrice(4));
-    texts.lastPx = hotQuotePriceText(decimals, record.getPrice(5));
-    texts.closing = hotQuotePriceText(decimals, record.getPrice(6));
+    texts.opening = format.text(record.getPrice(0));
+    texts.high = format.text(record.getPrice(1));
+    texts.low = format.text(record.getPrice(2));
+    texts.refPx = format.text(record.getPrice(3));
+    texts.ydsp = format.text(record.getPrice(4));
+    texts.lastPx = format.text(record.getPrice(5));
+    texts.closing = format.text(record.getPrice(6));
     texts.lastVol = hotQuoteQuantityText(record.getQuantity(2));
     texts.totalVol = QString::number(record.getQuantity(3));
-    texts.status = tradingSessionText(record.Status);
     texts.statusCode = QString::number(static_cast<int>(static_cast<unsigned char>(record.Status)));
     texts.change = hotQuoteChange(record.getPrice(5), record.getPrice(4));
     return texts;

@@ -31,7 +31,6 @@ struct HotQuoteTexts {
     std::array<HotQuoteLevelTexts, kHotQuoteDepthLevels> levels;
     QString lastPx, lastVol, totalVol;
     QString opening, high, low, closing, ydsp, refPx;
-    QString status;     // the translated trading-session text
     QString statusCode; // the status character's code in decimal (the cell's what's-this)
     // Empty when the last price or the previous settlement shows as zero: the cell then keeps its text.
     std::optional<HotQuoteChange> change;
@@ -45,9 +44,11 @@ QString hotQuoteQuantityText(std::int32_t quantity);
 // when last is above, "% ↓" otherwise); nothing when either price is zero. The percentage is of the
 // settlement's size, so a negative settlement (a spread) still shows the sign of the move.
 std::optional<HotQuoteChange> hotQuoteChange(float lastPx, float ydsp);
-// Every text of the instrument's rows. A level's Px and Total are empty when its quantity is; the Total of
-// a level is the sum of the quantities of the levels above it that have one, its own included.
-HotQuoteTexts hotQuoteTexts(const SecurityDefinition& definition, const MarketDataRecord& record);
+// Every text of the instrument's rows, levels 1 to `levels` (the main row alone, or all five for an
+// expanded instrument; deeper levels stay empty). A level's Px and Total are empty when its quantity is;
+// the Total of a level is the sum of the quantities of the levels above it that have one, its own included.
+HotQuoteTexts hotQuoteTexts(const SecurityDefinition& definition, const MarketDataRecord& record,
+                            int levels = kHotQuoteDepthLevels);
 
 // How a price cell's new text compares with what the cell showed: 1 higher, 2 lower, 0 the same. Both are
 // read as numbers at the precision they are shown in (an empty text reads 0), so a refresh that shows the

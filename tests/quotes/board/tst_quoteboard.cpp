@@ -13,10 +13,12 @@
 #include "client/core/DisplayNames.h"
 #include "client/tradeclient/TradeClient.h"
 #include "client/wire/WireCodec.h"
+#include "quotes/board/HotQuoteItemDelegate.h"
 #include "quotes/board/HotQuotesDialog.h"
 #include "quotes/board/SelectorDialog.h"
 #include "quotes/core/HotQuoteColumns.h"
 #include "shell/ConfigColumnDialog.h"
+#include "shell/MyItemDelegate.h"
 #include "shell/QTableWidgetEx.h"
 #include "shell/QTreeWidgetEx.h"
 #include "shell/ShellClient.h"
@@ -793,6 +795,42 @@ private Q_SLOTS:
         QCOMPARE(cell(*board, 0, HotQuoteColumn::Exchange), exchangeDisplayName("CFFEX"));
         QVERIFY(cell(*board, 0, HotQuoteColumn::Exchange) != chineseExchange);
         QCOMPARE(board->actions()[0]->text(), QString("Configure Hot Quote Columns"));
+    }
+
+    // The board's delegate draws plain cells as the standard one does: alignment, colours, selection,
+    // focus, empty cells; a text too wide for its cell is elided as there.
+    void delegatePaintsAsTheStandardOne() {
+        const auto fill = [](QTableWidget& t) {
+            t.setAlternatingRowColors(true);
+            const auto put = [&](int row, int column, const QString& text, Qt::Alignment alignment) {
+                auto* item = new QTableWidgetItem(text);
+                item->setTextAlignment(alignment);
+                t.setItem(row, column, item);
+                return item;
+            };
+            put(0, 0, "China Financial Futures Exchange", Qt::AlignHCenter | Qt::AlignVCenter);
+            put(0, 1, "IF2701", Qt::AlignLeft | Qt::AlignVCenter);
+            put(0, 2, "3000.2", Qt::AlignRight | Qt::AlignVCenter)->setForeground(kUp);
+            put(1, 2, "2999.8", Qt::AlignRight | Qt::AlignVCenter)->setForeground(kDown);
+            put(1, 1, "", Qt::AlignRight | Qt::AlignVCenter);
+            put(2, 1, "0.01% ↑", Qt::AlignRight | Qt::AlignVCenter);
+            put(2, 0, "交易中", Qt::AlignHCenter | Qt::AlignVCenter);
+            t.resize(420, 130);
+            t.setColumnWidth(0, 120);
+            t.show();
+            t.setCurrentCell(1, 2);
+            t.item(2, 1)->setSelected(true);
+        };
+        QTableWidget standard(3, 3);
+        standard.setItemDelegate(new MyItemDelegate(&standard));
+        QTableWidget ours(3, 3);
+        auto* delegate = new HotQuoteItemDelegate(&ours);
+        ours.setItemDelegate(delegate);
+        fill(standard);
+        fill(ours);
+        QVERIFY(QTest::qWaitForWindowExposed(&ours));
+        QCOMPARE(ours.grab().toImage(), standard.grab().toImage());
+        QVERIFY(delegate->cachedTexts() > 0);
     }
 
     // ---- the selector ------------------------------------------------------------------------------
