@@ -157,6 +157,15 @@ void TradeClient::onExecutionReport(Order* report, bool live) {
             m_caches.logicalPositions.onCanceled(*report);
         }
         break;
+    case ExecType::DoneForDay:
+    case ExecType::Expired:
+        // The server ended the order at the close: filed like a cancel, so the book's newest report says
+        // the order has ended (every reader counts it working until then) and its margin is released.
+        book->appendMessage(*report);
+        if (!spread) {
+            m_caches.logicalPositions.onCanceled(*report);
+        }
+        break;
     case ExecType::Replaced:
         book->appendMessage(*report);
         m_pendingAmendOrders.unbind(report->OrderID);

@@ -43,5 +43,17 @@
         <source>Short Position</source>
         <translation>Short Position</translation>
     </message>
+    <message>
+        <source>the order can&apos;t be amended because the required quantity is invalid.</source>
+        <translation>the order can&apos;t be amended because the required quantity is invalid.</translation>
+    </message>
+    <message>
+        <source>the order can&apos;t be amended because the new order is rejected.</source>
+        <translation>the order can&apos;t be amended because the new order is rejected.</translation>
+    </message>
+    <message>
+        <source>the order can&apos;t be amended because the existing order can&apos;t be canceled.</source>
+        <translation>the order can&apos;t be amended because the existing order can&apos;t be canceled.</translation>
+    </message>
 </context>
 </TS>

@@ -43,5 +43,17 @@
         <source>Short Position</source>
         <translation>空头持仓</translation>
     </message>
+    <message>
+        <source>the order can&apos;t be amended because the required quantity is invalid.</source>
+        <translation>改单数量无效，无法改单。</translation>
+    </message>
+    <message>
+        <source>the order can&apos;t be amended because the new order is rejected.</source>
+        <translation>新订单被拒绝，无法改单。</translation>
+    </message>
+    <message>
+        <source>the order can&apos;t be amended because the existing order can&apos;t be canceled.</source>
+        <translation>原订单无法撤销，无法改单。</translation>
+    </message>
 </context>
 </TS>

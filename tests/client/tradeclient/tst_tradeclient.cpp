@@ -648,7 +648,12 @@ void TestTradeClient::duplicateNewIsNotAnnounced() {
     pumpEvents();
     QCOMPARE(r.count<ExecutionReportEvent>(), 2);
     QCOMPARE(c.lastMessageID(9), 6u);
-    QCOMPARE(c.orderBook(35)->messages(900).size(), std::size_t(1));
+    // The duplicate NEW is not filed; the done-for-day report is, as the order's end.
+    const auto messages = c.orderBook(35)->messages(900);
+    QCOMPARE(messages.size(), std::size_t(2));
+    QCOMPARE(messages[0].MsgID, 1u);
+    QCOMPARE(messages[1].ExecType, '3');
+    QVERIFY(!c.orderBook(35)->hasWorkingOrders(9));
 }
 
 void TestTradeClient::resendTimeline_data() {
