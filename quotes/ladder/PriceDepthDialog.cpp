@@ -588,6 +588,10 @@ bool PriceDepthDialog::handleKey(QTableWidget* table, QKeyEvent* event) {
     case Qt::Key_Delete:
     case Qt::Key_Escape:
     case Qt::Key_Backspace:
+        // Only the plain key: Ctrl+C copies, it never cancels orders.
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+            return event->key() == Qt::Key_Escape;
+        }
         cancelAtCurrentCell(table);
         return true;
     case Qt::Key_Up:

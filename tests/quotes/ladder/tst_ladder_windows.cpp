@@ -832,8 +832,11 @@ void LadderWindowsTest::depthPanelKeys() {
     QVERIFY(panel.isVisible());
     QTest::qWait(100);
     QCOMPARE(working(client, kAccount).size(), std::size_t(1));
-    // C on the marked cell cancels the orders counted there.
+    // Ctrl+C on the marked cell copies, it does not cancel; C alone cancels the orders counted there.
     panel.askTable()->setCurrentCell(4, 2);
+    QTest::keyClick(panel.askTable(), Qt::Key_C, Qt::ControlModifier);
+    QTest::qWait(100);
+    QCOMPARE(working(client, kAccount).size(), std::size_t(1));
     QTest::keyClick(panel.askTable(), Qt::Key_C);
     QVERIFY(waitUntil([&] { return working(client, kAccount).empty(); }));
 }
