@@ -17,8 +17,7 @@ void TicketOrderType::codes(char* ordType, char* timeInForce) const {
 }
 
 std::vector<TicketOrderType> ticketOrderTypes(const TradeCaches& caches, const SecurityDefinition& definition,
-                                              std::uint32_t strategyID, bool showSynthetic) {
-    const unsigned mask = definition.OrdTypeMask;
+                                              unsigned mask, std::uint32_t strategyID, bool showSynthetic) {
     std::vector<TicketOrderType> types;
     const auto addNative = [&](const QStringList& names) {
         for (const QString& name : names) {

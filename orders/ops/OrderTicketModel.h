@@ -26,11 +26,12 @@ struct TicketOrderType {
     bool operator==(const TicketOrderType& other) const = default;
 };
 
-// The types offered: a basket the Limit and Market its legs share; a strategy order the basic Limit and
-// Market types of the mask; any other instrument every type of its mask by name, then (showSynthetic) the
-// synthetic Stop, Stop-Limit, Market-If-Touched and Limit-If-Touched it lacks natively.
+// The types offered for an OrdTypeMask (the one the opening window gave): a basket the Limit and Market its
+// legs share; a strategy order the basic Limit and Market types of the mask; any other instrument every
+// type of the mask by name, then (showSynthetic) the synthetic Stop, Stop-Limit, Market-If-Touched and
+// Limit-If-Touched the mask lacks.
 std::vector<TicketOrderType> ticketOrderTypes(const TradeCaches& caches, const SecurityDefinition& definition,
-                                              std::uint32_t strategyID, bool showSynthetic);
+                                              unsigned mask, std::uint32_t strategyID, bool showSynthetic);
 
 // The saved tops of the three rows that come and go: expiry, price and second price.
 struct TicketRowTops {

@@ -193,8 +193,9 @@ void NewOrderDialogEx::fillOrderTypeCombo() {
     }
     QComboBox* combo = m_ui->m_ordTypeComboBox;
     combo->clear();
-    for (const TicketOrderType& type : ticketOrderTypes(m_subscription.client(), *definition, m_strategyID,
-                                                        GeneralSettings::isShowSyntheticOrderTypes())) {
+    for (const TicketOrderType& type :
+         ticketOrderTypes(m_subscription.client(), *definition, m_ordTypeMask, m_strategyID,
+                          GeneralSettings::isShowSyntheticOrderTypes())) {
         combo->addItem(type.text(), QVariant(type.bit));
         combo->setItemData(combo->count() - 1, type.synthetic, kSyntheticRole);
     }

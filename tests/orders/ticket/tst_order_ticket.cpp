@@ -58,7 +58,6 @@ quorvex::sim::InstrumentSpec like(const quorvex::sim::InstrumentSpec& base, std:
 
 quorvex::sim::SimConfig config() {
     quorvex::sim::SimConfig c = SimSession::defaultConfig();
-    c.instruments[2].referencePrice = 45.6; // on its tick of 0.2
     c.instruments.push_back(like(c.instruments[0], kLimitOnly, 0x1));
     c.instruments.push_back(like(c.instruments[0], kMarketOnly, 0x40));
     c.instruments.push_back(like(c.instruments[0], kNoTypes, 0));
@@ -93,8 +92,9 @@ private slots:
     void screenshots();
 
 private:
+    // A ticket for the instrument, with its own OrdTypeMask unless another mask is given.
     std::unique_ptr<NewOrderDialogEx> ticket(std::uint32_t instrument, unsigned defaultBit, bool buy = true,
-                                             double price = 3000.4, int quantity = 1);
+                                             double price = 3000.4, int quantity = 1, unsigned mask = 0);
     void click(NewOrderDialogEx& dialog, const char* button);
     template <class W> W* child(NewOrderDialogEx& dialog, const char* name) {
         return dialog.findChild<W*>(QString::fromLatin1(name));
@@ -145,11 +145,12 @@ void TestOrderTicket::cleanupTestCase() {
 }
 
 std::unique_ptr<NewOrderDialogEx> TestOrderTicket::ticket(std::uint32_t instrument, unsigned defaultBit,
-                                                          bool buy, double price, int quantity) {
+                                                          bool buy, double price, int quantity,
+                                                          unsigned mask) {
     const SecurityDefinition d = *m_session->client().security(instrument);
-    auto dialog = std::make_unique<NewOrderDialogEx>(instrument, QStringLiteral("C%1").arg(instrument),
-                                                     d.DecimalPlace, defaultBit, d.OrdTypeMask, d.TickSize,
-                                                     price, price + 0.2, buy, quantity, 0);
+    auto dialog = std::make_unique<NewOrderDialogEx>(
+        instrument, QStringLiteral("C%1").arg(instrument), d.DecimalPlace, defaultBit,
+        mask != 0 ? mask : d.OrdTypeMask, d.TickSize, price, price + 0.2, buy, quantity, 0);
     dialog->show();
     QCoreApplication::sendPostedEvents();
     return dialog;
@@ -219,18 +220,24 @@ void TestOrderTicket::heightsByType() {
 
 void TestOrderTicket::offeredTypes_data() {
     QTest::addColumn<unsigned>("instrument");
+    QTest::addColumn<unsigned>("mask"); // the window's mask, 0 for the instrument's own
     QTest::addColumn<bool>("synthetic");
     QTest::addColumn<QStringList>("texts");
-    QTest::newRow("Limit only") << unsigned(kLimitOnly) << true
+    QTest::newRow("Limit only") << unsigned(kLimitOnly) << 0u << true
                                 << QStringList{"Limit", "#Stop-Limit", "#Limit-If-Touched"};
-    QTest::newRow("Market only") << unsigned(kMarketOnly) << true
+    QTest::newRow("Market only") << unsigned(kMarketOnly) << 0u << true
                                  << QStringList{"Market", "#Stop", "#Market-If-Touched"};
-    QTest::newRow("Limit only, synthetic off") << unsigned(kLimitOnly) << false << QStringList{"Limit"};
-    QTest::newRow("no type, synthetic off") << unsigned(kNoTypes) << false << QStringList{};
+    QTest::newRow("Limit only, synthetic off") << unsigned(kLimitOnly) << 0u << false << QStringList{"Limit"};
+    QTest::newRow("no type, synthetic off") << unsigned(kNoTypes) << 0u << false << QStringList{};
+    // The window's mask decides, not the instrument's: Limit and Market of an instrument that has all.
+    QTest::newRow("window's mask")
+        << unsigned(kNative) << 0x41u << true
+        << QStringList{"Limit", "Market", "#Stop", "#Stop-Limit", "#Market-If-Touched", "#Limit-If-Touched"};
 }
 
 void TestOrderTicket::offeredTypes() {
     QFETCH(unsigned, instrument);
+    QFETCH(unsigned, mask);
     QFETCH(bool, synthetic);
     QFETCH(QStringList, texts);
     if (!synthetic) {
@@ -241,7 +248,7 @@ void TestOrderTicket::offeredTypes() {
         GeneralSettings::setIniSetting(nullptr);
         QVERIFY(!GeneralSettings::isShowSyntheticOrderTypes());
     }
-    auto dialog = ticket(instrument, 0x1);
+    auto dialog = ticket(instrument, 0x1, true, 3000.4, 1, mask);
     QComboBox* types = child<QComboBox>(*dialog, "m_ordTypeComboBox");
     QStringList shown;
     for (int i = 0; i < types->count(); ++i) {
