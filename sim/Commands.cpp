@@ -19,6 +19,7 @@ QString commandHelp() {
         "  price <instrument> <price>        move an instrument's market to a price\n"
         "  rate <updates per second>         random-walk steps per instrument and second (0 stops)\n"
         "  fills on|off                      fills against the quote for market and crossing orders\n"
+        "  end <order> day|expired           end a working order for the day or let it expire\n"
         "  stats                             what has been sent and received\n"
         "  help                              this list\n"
         "  quit                              stop the simulator\n");
@@ -142,6 +143,17 @@ QString runCommand(Simulator& sim, const QString& line, bool* quit) {
         }
         sim.setSyntheticFills(words[1] == QLatin1String("on"));
         return QStringLiteral("fills against the quote %1\n").arg(words[1]);
+    }
+    if (command == QLatin1String("end")) {
+        bool ok = false;
+        const uint orderId = words.size() == 3 ? words[1].toUInt(&ok) : 0;
+        const QString how = words.size() == 3 ? words[2].toLower() : QString();
+        if (!ok || (how != QLatin1String("day") && how != QLatin1String("expired"))) {
+            return usage;
+        }
+        return sim.endOrder(orderId, how == QLatin1String("day") ? '3' : 'C')
+                   ? QStringLiteral("order ended\n")
+                   : QStringLiteral("failed: no such working order\n");
     }
     if (command == QLatin1String("stats")) {
         const SimStats s = sim.stats();

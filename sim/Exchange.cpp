@@ -535,4 +535,30 @@ Exchange::Effects Exchange::setPrice(uint32_t instrumentId, double price, uint64
     return fx;
 }
 
+Exchange::Effects Exchange::endOrder(uint32_t orderId, char status, uint64_t now, bool* ended) {
+    Effects fx;
+    if (ended) {
+        *ended = false;
+    }
+    const auto it = m_orders.find(orderId);
+    if ((status != '3' && status != 'C') || it == m_orders.end() || !it->second.working) {
+        return fx;
+    }
+    OrderState& state = it->second;
+    Order& o = state.current;
+    market(o.InstrumentID)->book.remove(o.OrderID);
+    o.LeavesQty = 0;
+    o.OrdStatus = status;
+    o.ExecType = status;
+    state.working = false;
+    Order report = makeReport(state, status, status, now);
+    setFieldText(report.Text, status == '3' ? "Done for day" : "Expired");
+    publish(fx, report, true);
+    writeLog(LM_INFO, "Simulator - Order - ended with status %c - OrderID: %u", status, o.OrderID);
+    if (ended) {
+        *ended = true;
+    }
+    return fx;
+}
+
 } // namespace quorvex::sim

@@ -58,6 +58,10 @@ public:
     // own price when synthetic fills are on.
     Effects stepMarket(uint32_t instrumentId, uint64_t now);
     Effects setPrice(uint32_t instrumentId, double price, uint64_t now);
+    // Ends a working order as the exchange does at the close: done for the day (status '3') or expired
+    // ('C'). The report carries that code as ExecType and OrdStatus, with nothing left to fill. Nothing
+    // happens for an unknown or ended order or another status; *ended says whether it was ended.
+    Effects endOrder(uint32_t orderId, char status, uint64_t now, bool* ended = nullptr);
 
     // The journal of an account after a MsgID, oldest first.
     std::vector<Order> messagesAfter(uint32_t accountId, uint32_t msgId) const;

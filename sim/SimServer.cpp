@@ -995,6 +995,12 @@ bool SimServer::setPrice(uint32_t instrumentId, double price) {
     return true;
 }
 
+bool SimServer::endOrder(uint32_t orderId, char status) {
+    bool ended = false;
+    apply(m_exchange->endOrder(orderId, status, nowSeconds(), &ended), nullptr);
+    return ended;
+}
+
 void SimServer::setUpdatesPerSecond(double rate) {
     m_updatesPerSecond = std::clamp(rate, 0.0, 100000.0);
 }

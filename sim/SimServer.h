@@ -78,6 +78,8 @@ public:
     void setTradeDate(uint32_t tradeDate);
     uint32_t tradeDate() const { return m_tradeDate; }
     bool setPrice(uint32_t instrumentId, double price);
+    // Exchange::endOrder, published to the sessions of the order's account; false when nothing ended.
+    bool endOrder(uint32_t orderId, char status);
     void setUpdatesPerSecond(double rate);
     void setSyntheticFills(bool on);
     SimStats stats() const { return m_stats; }

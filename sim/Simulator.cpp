@@ -188,6 +188,10 @@ bool Simulator::setPrice(uint32_t instrumentId, double price) {
     return m_server && call([&] { return m_server->setPrice(instrumentId, price); });
 }
 
+bool Simulator::endOrder(uint32_t orderId, char status) {
+    return m_server && call([&] { return m_server->endOrder(orderId, status); });
+}
+
 void Simulator::setUpdatesPerSecond(double rate) {
     if (m_server) {
         call([&] { m_server->setUpdatesPerSecond(rate); });

@@ -68,6 +68,8 @@ public:
     void setTradeDate(uint32_t tradeDate);
     uint32_t tradeDate();
     bool setPrice(uint32_t instrumentId, double price);
+    // Ends a working order for the day ('3') or lets it expire ('C'); false for an unknown or ended order.
+    bool endOrder(uint32_t orderId, char status);
     void setUpdatesPerSecond(double rate);
     void setSyntheticFills(bool on);
     SimStats stats();

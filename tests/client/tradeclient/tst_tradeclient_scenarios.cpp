@@ -188,6 +188,8 @@ private slots:
     void replayProgressAboveThousand();
     void orderLife();
     void cancelReject();
+    void endedAtTheClose_data();
+    void endedAtTheClose();
     void resendAfterTimeout();
     void subscriptionsAndLiveBar();
     void recoveryAfterDrop();
@@ -442,6 +444,45 @@ void TestTradeClientScenarios::cancelReject() {
     QCOMPARE(reject->MsgType, ORDER_CANCEL_REJECT);
     QCOMPARE(reject->Side, '1');
     QCOMPARE(client.pendingCancelOrders().size(), std::size_t(0));
+}
+
+void TestTradeClientScenarios::endedAtTheClose_data() {
+    QTest::addColumn<char>("status");
+    QTest::newRow("done for day") << '3';
+    QTest::newRow("expired") << 'C';
+}
+
+// An order the server ends for the day or lets expire is filed in its book: its newest report says it
+// ended, so it is no longer counted as working, and the margin it held is released.
+void TestTradeClientScenarios::endedAtTheClose() {
+    QFETCH(char, status);
+    auto sim = startSim(simConfig());
+    QVERIFY(sim);
+    LiveClient client;
+    EventRecorder r;
+    listenToAll(client, r);
+    QVERIFY(startSession(client, r, sim->port()));
+    Order order = makeNewOrder(client.nextClOrdID(), 7, 101, nowUtcSeconds());
+    order.UserID = client.getUserID();
+    order.Price = 50.0;
+    r.clear();
+    QVERIFY(client.sendOrderMessage(&order, true));
+    QVERIFY(waitUntil([&] { return r.count<ExecutionReportEvent>() > 0; }));
+    const std::uint32_t orderID = r.of<ExecutionReportEvent>()[0]->getMessage()->OrderID;
+    QVERIFY(waitUntil([&] { return r.count<LogicalPositionReportEvent>() > 0; }));
+    QVERIFY(client.logicalPosition(7, 0, 101)->getMargin() > 0.0);
+    QVERIFY(client.orderBook(101)->hasWorkingOrders(7));
+
+    QVERIFY(sim->endOrder(orderID, status));
+    QVERIFY(waitUntil([&] { return r.count<ExecutionReportEvent>() > 1; }));
+    const Order ended = *r.of<ExecutionReportEvent>()[1]->getMessage();
+    QCOMPARE(ended.ExecType, status);
+    const Order last = client.orderBook(101)->lastExecutionReport(orderID);
+    QCOMPARE(last.ExecType, status);
+    QCOMPARE(last.OrdStatus, status);
+    QVERIFY(!client.orderBook(101)->hasWorkingOrders(7));
+    QVERIFY(client.orderBook(101)->workingOrders(7).empty());
+    QCOMPARE(client.logicalPosition(7, 0, 101)->getMargin(), 0.0);
 }
 
 void TestTradeClientScenarios::resendAfterTimeout() {

@@ -124,6 +124,8 @@ private Q_SLOTS:
         QVERIFY(runCommand(sim, "overlong 1 100", &quit).startsWith("usage"));
         QVERIFY(runCommand(sim, "rate 0", &quit).startsWith("0 updates"));
         QVERIFY(runCommand(sim, "stats", &quit).startsWith("connections 0"));
+        QCOMPARE(runCommand(sim, "end 77 expired", &quit), QString("failed: no such working order\n"));
+        QVERIFY(runCommand(sim, "end 77 later", &quit).startsWith("usage"));
         QVERIFY(runCommand(sim, "frobnicate", &quit).startsWith("unknown command"));
         QCOMPARE(runCommand(sim, "   ", &quit), QString());
         QVERIFY(!quit);

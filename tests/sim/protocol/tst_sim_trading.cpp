@@ -957,6 +957,40 @@ private Q_SLOTS:
         QVERIFY(c.quietFor(300));
     }
 
+    // The close ends working orders: for the day ('3') or expired ('C'), journaled for message sync; an
+    // ended order ends only once and then refuses a cancel.
+    void workingOrderEndsForTheDayOrExpires_data() {
+        QTest::addColumn<char>("status");
+        QTest::newRow("done for day") << '3';
+        QTest::newRow("expired") << 'C';
+    }
+    void workingOrderEndsForTheDayOrExpires() {
+        QFETCH(char, status);
+        SimTestClient c;
+        QVERIFY(logon(c, "alice", "secret"));
+        c.send(newOrder(1, 11, 1, '1', '2', 90.0, 3));
+        Order ack;
+        QVERIFY(c.expect(EXECUTION_REPORT, &ack));
+        QCOMPARE(ack.ExecType, '0');
+        QVERIFY(!m_sim->endOrder(ack.OrderID, '4'));
+        QVERIFY(m_sim->endOrder(ack.OrderID, status));
+        Order ended;
+        QVERIFY(c.expect(EXECUTION_REPORT, &ended));
+        QCOMPARE(ended.ExecType, status);
+        QCOMPARE(ended.OrdStatus, status);
+        QCOMPARE(ended.OrderID, ack.OrderID);
+        QCOMPARE(ended.MsgID, ack.MsgID + 1);
+        QCOMPARE(ended.LeavesQty, 0);
+        QCOMPARE(ended.CumQty, 0);
+        QCOMPARE(ended.Margin, 0.0);
+        QVERIFY(!m_sim->endOrder(ack.OrderID, status));
+        QVERIFY(c.quietFor(100));
+        c.send(cancelOf(ended));
+        Order reject;
+        QVERIFY(c.expect(ORDER_CANCEL_REJECT, &reject));
+        QCOMPARE(reject.OrderID, ack.OrderID);
+    }
+
     void restingOrderFillsWhenTheMarketCrossesIt() {
         m_sim->setSyntheticFills(true);
         SimTestClient c;
