@@ -14,6 +14,7 @@
 #include "chart/model/ColorSettings.h"
 #include "client/core/DisplayNames.h"
 #include "client/tradeclient/TradeClient.h"
+#include "orders/widgets/NewOrderDialogEx.h"
 #include "quotes/board/HotQuoteItemDelegate.h"
 #include "quotes/board/SelectorDialog.h"
 #include "quotes/core/HotQuoteColumns.h"
@@ -109,6 +110,7 @@ HotQuotesDialog::HotQuotesDialog(IniSetting* settings, QWidget* parent)
 }
 
 HotQuotesDialog::~HotQuotesDialog() {
+    m_ticket.reset();
     if (m_timerId != 0) {
         killTimer(m_timerId);
     }
@@ -120,10 +122,6 @@ QTableWidgetEx* HotQuotesDialog::table() const {
 
 void HotQuotesDialog::setMainWidget(QObject* mainWidget) {
     m_mainWidget = mainWidget;
-}
-
-void HotQuotesDialog::setTradeHandler(TradeHandler handler) {
-    m_tradeHandler = std::move(handler);
 }
 
 // ---- construction -------------------------------------------------------------------------------------
@@ -914,7 +912,7 @@ void HotQuotesDialog::openReflector() {
 
 void HotQuotesDialog::sglClickHotQuotes(int row, int column) {
     using namespace HotQuoteColumn;
-    if (isSeparatorRow(row) || column < 0 || column >= m_columnOrder.size()) {
+    if (m_ticketOpen || isSeparatorRow(row) || column < 0 || column >= m_columnOrder.size()) {
         return;
     }
     const std::uint32_t id = instrumentOfRow(row);
@@ -968,8 +966,25 @@ void HotQuotesDialog::sglClickHotQuotes(int row, int column) {
 }
 
 void HotQuotesDialog::openOrderTicket(const SecurityDefinition& definition, const HotQuoteTrade& trade) {
-    if (m_tradeHandler) {
-        m_tradeHandler(definition, trade);
+    const QString code = QString::fromStdString(std::string(fieldText(definition.InstrumentCode)));
+    if (!m_ticket) {
+        m_ticket = std::make_unique<NewOrderDialogEx>(
+            definition.SecurityID, code, definition.DecimalPlace, trade.orderTypeBit, definition.OrdTypeMask,
+            definition.TickSize, trade.price, trade.price, trade.isBuy, trade.quantity, 0);
+    } else {
+        m_ticket->setOrderInfo(definition.SecurityID, code, definition.DecimalPlace, trade.orderTypeBit,
+                               definition.OrdTypeMask, definition.TickSize, trade.price, trade.price,
+                               trade.isBuy, trade.quantity, 0);
+    }
+    m_ticket->updateBestPrice();
+    centreOnMainWidget(m_ticket.get());
+    // The ticket runs modally; while it is open the board takes no other click-to-trade (an event that
+    // arrives meanwhile must not re-target the ticket under the trader's hands).
+    const QPointer<HotQuotesDialog> self(this);
+    m_ticketOpen = true;
+    runDialog(*m_ticket);
+    if (self) {
+        m_ticketOpen = false;
     }
 }
 

@@ -29,7 +29,6 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
-#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -40,6 +39,7 @@ namespace Ui {
 class HotQuotesPanel;
 }
 class IniSetting;
+class NewOrderDialogEx;
 class QAction;
 class QMouseEvent;
 class QTableWidgetEx;
@@ -61,10 +61,9 @@ public:
     void setMainWidget(QObject* mainWidget);
     QObject* mainWidget() const { return m_mainWidget; }
 
-    // How a click on a bid or ask cell proposes an order: the instrument's definition and the proposal.
-    // The board opens its order ticket with it; a test may put its own handler (null restores the ticket).
-    using TradeHandler = std::function<void(const SecurityDefinition&, const HotQuoteTrade&)>;
-    void setTradeHandler(TradeHandler handler);
+    // The board's order ticket, made by the first click on a bid or ask cell and re-targeted by every later
+    // one; null before.
+    NewOrderDialogEx* ticket() const { return m_ticket.get(); }
 
     // The table, the selector and the bookkeeping, for the main window and tests.
     QTableWidgetEx* table() const;
@@ -218,7 +217,8 @@ private:
     QColor m_upColour;
     QColor m_downColour;
     std::unique_ptr<SelectorDialog> m_selector;
-    TradeHandler m_tradeHandler;
+    std::unique_ptr<NewOrderDialogEx> m_ticket; // no parent: a window of its own, deleted with the board
+    bool m_ticketOpen = false;
 
     // The table column of each identifier bit (bit 0 Exchange ... bit 18 Total Vol), -1 when absent.
     std::array<int, 19> m_columnOfBit{};

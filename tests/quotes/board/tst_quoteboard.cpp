@@ -13,6 +13,7 @@
 #include "client/core/DisplayNames.h"
 #include "client/tradeclient/TradeClient.h"
 #include "client/wire/WireCodec.h"
+#include "orders/widgets/NewOrderDialogEx.h"
 #include "quotes/board/HotQuoteItemDelegate.h"
 #include "quotes/board/HotQuotesDialog.h"
 #include "quotes/board/SelectorDialog.h"
@@ -28,10 +29,14 @@
 #include "tests/support/TestLanguage.h"
 
 #include <QAction>
+#include <QDoubleSpinBox>
 #include <QDragEnterEvent>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTreeWidgetItem>
 #include <QtTest>
@@ -150,6 +155,16 @@ void deliver() {
         QCoreApplication::sendPostedEvents();
     }
 }
+
+// What the order ticket showed when a click opened it.
+struct Ticket {
+    NewOrderDialogEx* dialog;
+    bool isBuy;
+    unsigned orderType;
+    double price;
+    int quantity;
+    QString symbol;
+};
 
 // A message box the board showed.
 struct Box {
@@ -558,10 +573,14 @@ private Q_SLOTS:
         setShellTradeClient(&local);
         auto board = newBoard("[HotQuotesList]\nInstrumentList=\"201(0,0) \"\n");
         QCOMPARE(board->instrumentsInRowOrder(), (Ids{201}));
-        int trades = 0;
-        board->setTradeHandler([&](const SecurityDefinition&, const HotQuoteTrade&) { ++trades; });
+        int tickets = 0;
+        setDialogRunner([&](QDialog&) {
+            ++tickets;
+            return int(QDialog::Rejected);
+        });
         click(*board, 0, HotQuoteColumn::BidPx);
-        QCOMPARE(trades, 0);
+        QCOMPARE(tickets, 0);
+        QVERIFY(board->ticket() == nullptr);
         QCOMPARE(m_boxes.size(), 1);
         QCOMPARE(m_boxes[0].title, QString("Warning"));
         QVERIFY(m_boxes[0].text.startsWith("You can't place orders when the client is offline"));
@@ -699,38 +718,50 @@ private Q_SLOTS:
         setDepth(u, '2', 2, 6100.6f, 5);
         pushQuote(u);
         GeneralSettings::setDefaultLotsPerOrder(2);
-        std::vector<HotQuoteTrade> trades;
-        board->setTradeHandler([&](const SecurityDefinition& d, const HotQuoteTrade& trade) {
-            QCOMPARE(d.SecurityID, 216u);
-            trades.push_back(trade);
+        std::vector<Ticket> tickets;
+        setDialogRunner([&](QDialog& dialog) {
+            auto* ticket = qobject_cast<NewOrderDialogEx*>(&dialog);
+            if (ticket) {
+                const auto* buy = ticket->findChild<QPushButton*>("m_buyButton");
+                const auto* sell = ticket->findChild<QPushButton*>("m_sellButton");
+                tickets.push_back({ticket, buy->width() > sell->width(), ticket->currentOrderType().bit,
+                                   ticket->findChild<QDoubleSpinBox*>("m_priceSpinBox")->value(),
+                                   ticket->findChild<QSpinBox*>("m_volumeEdit")->value(),
+                                   ticket->findChild<QLineEdit*>("m_symbolEdit")->text()});
+            }
+            return int(QDialog::Rejected);
         });
         using namespace HotQuoteColumn;
-        click(*board, 0, BidPx);
-        QCOMPARE(trades.size(), std::size_t{1});
-        QVERIFY(!trades[0].isBuy);
-        QCOMPARE(trades[0].price, 6100.0);
-        QCOMPARE(trades[0].orderTypeBit, 0x1u);
-        QCOMPARE(trades[0].quantity, 2);
-        click(*board, 1, AskPx);
-        QVERIFY(trades[1].isBuy);
-        QCOMPARE(trades[1].price, 6100.6);
-        click(*board, 2, BidVol); // not cumulative: the default lots, a market type
-        QCOMPARE(trades[2].quantity, 2);
-        QCOMPARE(trades[2].orderTypeBit, 0x40u);
+        click(*board, 0, BidPx); // a bid sells at the bid, a limit order of the default lots
+        QCOMPARE(tickets.size(), std::size_t{1});
+        QVERIFY(!tickets[0].isBuy);
+        QCOMPARE(tickets[0].price, 6100.0);
+        QCOMPARE(tickets[0].orderType, defaultOrderTypeBit(false, 0x1 | 0x2 | 0x40 | 0x80));
+        QCOMPARE(tickets[0].quantity, 2);
+        QCOMPARE(tickets[0].symbol, QString("SR2702"));
+        click(*board, 1, AskPx); // an ask buys, here at the second level
+        QCOMPARE(tickets.size(), std::size_t{2});
+        QVERIFY(tickets[1].isBuy);
+        QCOMPARE(tickets[1].price, 6100.6);
+        QCOMPARE(tickets[1].dialog, tickets[0].dialog); // one ticket, re-targeted
+        click(*board, 2, BidVol);                       // not cumulative: the default lots, a market type
+        QCOMPARE(tickets[2].quantity, 2);
+        QCOMPARE(tickets[2].orderType, defaultOrderTypeBit(true, 0x1 | 0x2 | 0x40 | 0x80));
         GeneralSettings::setIsDepthCumulativeVolume(true);
         click(*board, 2, BidVol);
-        QCOMPARE(trades[3].quantity, 2 + 4 + 6);
-        QCOMPARE(trades[3].price, 6099.6);
+        QCOMPARE(tickets[3].quantity, 2 + 4 + 6);
+        QVERIFY(!tickets[3].isBuy);
         click(*board, 1, AskTotal);
-        QCOMPARE(trades[4].quantity, 8);
-        QVERIFY(trades[4].isBuy);
-        // An ask level without price: the price is carried on from the level above by one tick.
+        QCOMPARE(tickets[4].quantity, 8);
+        QVERIFY(tickets[4].isBuy);
+        // An ask level without price: the price is carried on from the level above by a tick a level.
         click(*board, 3, AskPx);
-        QCOMPARE(trades[5].price, 6101.0);
+        QCOMPARE(tickets[5].price, 6101.0);
         click(*board, 0, LastPx);
         click(*board, 0, Change);
         click(*board, 0, Contract);
-        QCOMPARE(trades.size(), std::size_t{6});
+        QCOMPARE(tickets.size(), std::size_t{6});
+        QCOMPARE(board->ticket(), tickets[0].dialog);
         QCOMPARE(m_boxes.size(), 0);
     }
 
