@@ -722,21 +722,18 @@ void HotQuotesDialog::refreshInstrument(std::uint32_t instrumentId) {
     m_changedLeft = -1;
     m_changedRight = -1;
     const int row = info.firstRow;
-    const HotQuoteLevelTexts& best = texts.levels[0];
-    setCellText(row, columnIndex(BidVol), best.bidVol);
-    setCellText(row, columnIndex(BidTotal), best.bidTotal);
-    if (best.bidVol.isEmpty()) {
-        setCellText(row, columnIndex(BidPx), QString());
-    } else {
-        setPriceCell(row, columnIndex(BidPx), best.bidPx, &info.bidChange, &info.bidChangeTime);
-    }
-    setCellText(row, columnIndex(AskVol), best.askVol);
-    setCellText(row, columnIndex(AskTotal), best.askTotal);
-    if (best.askVol.isEmpty()) {
-        setCellText(row, columnIndex(AskPx), QString());
-    } else {
-        setPriceCell(row, columnIndex(AskPx), best.askPx, &info.askChange, &info.askChangeTime);
-    }
+    const auto bestLevel = [&](const HotQuoteSideTexts& side, std::uint32_t px, std::uint32_t vol,
+                               std::uint32_t total, int* change, std::time_t* changeTime) {
+        setCellText(row, columnIndex(vol), side.vol);
+        setCellText(row, columnIndex(total), side.total);
+        if (side.vol.isEmpty()) {
+            setCellText(row, columnIndex(px), QString());
+        } else {
+            setPriceCell(row, columnIndex(px), side.px, change, changeTime);
+        }
+    };
+    bestLevel(texts.levels[0].bid, BidPx, BidVol, BidTotal, &info.bidChange, &info.bidChangeTime);
+    bestLevel(texts.levels[0].ask, AskPx, AskVol, AskTotal, &info.askChange, &info.askChangeTime);
     setPriceCell(row, columnIndex(LastPx), texts.lastPx, &info.lastChange, &info.lastChangeTime);
     setCellText(row, columnIndex(LastVol), texts.lastVol);
     setCellText(row, columnIndex(TotalVol), texts.totalVol);
@@ -771,12 +768,12 @@ void HotQuotesDialog::refreshInstrument(std::uint32_t instrumentId) {
         for (int level = 2; level <= kHotQuoteDepthLevels; ++level) {
             const HotQuoteLevelTexts& depth = texts.levels[static_cast<std::size_t>(level - 1)];
             const int depthRow = row + level - 1;
-            setCellText(depthRow, columnIndex(BidVol), depth.bidVol);
-            setCellText(depthRow, columnIndex(BidTotal), depth.bidTotal);
-            setCellText(depthRow, columnIndex(BidPx), depth.bidPx);
-            setCellText(depthRow, columnIndex(AskVol), depth.askVol);
-            setCellText(depthRow, columnIndex(AskTotal), depth.askTotal);
-            setCellText(depthRow, columnIndex(AskPx), depth.askPx);
+            setCellText(depthRow, columnIndex(BidVol), depth.bid.vol);
+            setCellText(depthRow, columnIndex(BidTotal), depth.bid.total);
+            setCellText(depthRow, columnIndex(BidPx), depth.bid.px);
+            setCellText(depthRow, columnIndex(AskVol), depth.ask.vol);
+            setCellText(depthRow, columnIndex(AskTotal), depth.ask.total);
+            setCellText(depthRow, columnIndex(AskPx), depth.ask.px);
         }
     }
     // One rectangle over what changed in the group: the view adds each changed cell on its own, and a

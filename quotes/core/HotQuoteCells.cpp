@@ -51,22 +51,19 @@ HotQuoteTexts hotQuoteTexts(const SecurityDefinition& definition, const MarketDa
     HotQuoteTexts texts;
     std::int32_t bidTotal = 0;
     std::int32_t askTotal = 0;
+    const auto side = [&](HotQuoteSideTexts& out, char code, int level, std::int32_t& total) {
+        const std::int32_t volume = record.getDepthVolume(code, level);
+        out.vol = hotQuoteQuantityText(volume);
+        if (!out.vol.isEmpty()) {
+            total += volume;
+            out.total = hotQuoteQuantityText(total);
+            out.px = format.text(record.getDepthPrice(code, level));
+        }
+    };
     for (int level = 1; level <= std::min(levels, kHotQuoteDepthLevels); ++level) {
         HotQuoteLevelTexts& row = texts.levels[static_cast<std::size_t>(level - 1)];
-        const std::int32_t bidVolume = record.getDepthVolume('1', level);
-        row.bidVol = hotQuoteQuantityText(bidVolume);
-        if (!row.bidVol.isEmpty()) {
-            bidTotal += bidVolume;
-            row.bidTotal = hotQuoteQuantityText(bidTotal);
-            row.bidPx = format.text(record.getDepthPrice('1', level));
-        }
-        const std::int32_t askVolume = record.getDepthVolume('2', level);
-        row.askVol = hotQuoteQuantityText(askVolume);
-        if (!row.askVol.isEmpty()) {
-            askTotal += askVolume;
-            row.askTotal = hotQuoteQuantityText(askTotal);
-            row.askPx = format.text(record.getDepthPrice('2', level));
-        }
+        side(row.bid, '1', level, bidTotal);
+        side(row.ask, '2', level, askTotal);
     }
     texts.opening = format.text(record.getPrice(0));
     texts.high = format.text(record.getPrice(1));

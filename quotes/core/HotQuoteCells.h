@@ -15,10 +15,14 @@
 // The depth levels a side shows: the best on the main row, levels 2 to 5 on the depth rows.
 inline constexpr int kHotQuoteDepthLevels = 5;
 
+// One depth level of one side: its price, its quantity and the quantity down to it.
+struct HotQuoteSideTexts {
+    QString px, vol, total;
+};
+
 // One depth level of both sides; level 1 is the main row.
 struct HotQuoteLevelTexts {
-    QString bidPx, bidVol, bidTotal;
-    QString askPx, askVol, askTotal;
+    HotQuoteSideTexts bid, ask;
 };
 
 // The "Change" column: the text and whether it shows in the rising colour (else the falling one).

@@ -992,13 +992,13 @@ private Q_SLOTS:
         auto board = newBoard(list + "\"\n");
         QCOMPARE(board->rowMap().size(), std::size_t{20});
         const auto& instruments = boardConfig().instruments;
-        for (const auto& spec : instruments) {
-            if (spec.id > 220) {
+        for (const auto& instr : instruments) {
+            if (instr.id > 220) {
                 continue;
             }
-            const float p = static_cast<float>(spec.referencePrice);
-            MarketDataUpdate u = quote(spec.id, p - 0.2f, 3 + spec.id % 7, p + 0.2f, 2 + spec.id % 5, p,
-                                       p - static_cast<float>(spec.id % 3) + 1.0f);
+            const float p = static_cast<float>(instr.referencePrice);
+            MarketDataUpdate u = quote(instr.id, p - 0.2f, 3 + instr.id % 7, p + 0.2f, 2 + instr.id % 5, p,
+                                       p - static_cast<float>(instr.id % 3) + 1.0f);
             for (int level = 2; level <= 5; ++level) {
                 setDepth(u, '1', level, p - 0.2f * level, level * 2);
                 setDepth(u, '2', level, p + 0.2f * level, level + 1);

@@ -286,19 +286,19 @@ private Q_SLOTS:
         r.Quantities[3] = 0;
         r.Status = '1';
         const HotQuoteTexts t = hotQuoteTexts(d, r);
-        QCOMPARE(t.levels[0].bidPx, QString());
-        QCOMPARE(t.levels[0].bidVol, QString());
-        QCOMPARE(t.levels[0].bidTotal, QString());
-        QCOMPARE(t.levels[1].bidTotal, QString("4"));
-        QCOMPARE(t.levels[1].bidPx, QString("3000.0"));
-        QCOMPARE(t.levels[2].bidVol, QString());
-        QCOMPARE(t.levels[2].bidPx, QString());
-        QCOMPARE(t.levels[2].bidTotal, QString());
-        QCOMPARE(t.levels[3].bidTotal, QString("10")); // continues from level 2
-        QCOMPARE(t.levels[0].askPx, QString("3000.4"));
-        QCOMPARE(t.levels[0].askTotal, QString("3"));
-        QCOMPARE(t.levels[1].askTotal, QString("5"));
-        QCOMPARE(t.levels[4].askPx, QString());
+        QCOMPARE(t.levels[0].bid.px, QString());
+        QCOMPARE(t.levels[0].bid.vol, QString());
+        QCOMPARE(t.levels[0].bid.total, QString());
+        QCOMPARE(t.levels[1].bid.total, QString("4"));
+        QCOMPARE(t.levels[1].bid.px, QString("3000.0"));
+        QCOMPARE(t.levels[2].bid.vol, QString());
+        QCOMPARE(t.levels[2].bid.px, QString());
+        QCOMPARE(t.levels[2].bid.total, QString());
+        QCOMPARE(t.levels[3].bid.total, QString("10")); // continues from level 2
+        QCOMPARE(t.levels[0].ask.px, QString("3000.4"));
+        QCOMPARE(t.levels[0].ask.total, QString("3"));
+        QCOMPARE(t.levels[1].ask.total, QString("5"));
+        QCOMPARE(t.levels[4].ask.px, QString());
         QCOMPARE(t.lastPx, QString("3000.4"));
         QCOMPARE(t.opening, QString());
         QCOMPARE(t.totalVol, QString("0"));
