@@ -1,0 +1,142 @@
+#include "orders/views/OrderTableCells.h"
+
+#include "app/core/Logger.h"
+#include "app/core/NumberHelpers.h"
+#include "app/core/OrderTexts.h"
+#include "app/core/Vocabulary.h"
+#include "app/widgets/WindowHelpers.h"
+#include "client/core/DisplayNames.h"
+#include "client/tradeclient/TradeClient.h"
+#include "client/wire/WireCodec.h"
+#include "orders/viewlogic/OrderRowValues.h"
+
+#include <QFrame>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include <exception>
+
+namespace {
+
+template <std::size_t N> QString fieldString(const char (&field)[N]) {
+    const std::string_view text = fieldText(field);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace
+
+QString exchangeText(const SecurityDefinition& definition) {
+    return exchangeDisplayName(fieldString(definition.SecurityExchange));
+}
+
+QString instrumentText(const SecurityDefinition& definition) {
+    return contractDisplayName(fieldString(definition.Symbol), fieldString(definition.InstrumentCode));
+}
+
+QString accountCodeText(const TradeClient& client, std::uint32_t accountID) {
+    const std::optional<AccountRecord> account = client.account(accountID);
+    return account ? fieldString(account->AccountCode) : QString();
+}
+
+void fillSharedOrderCells(QTableWidget* table, int row, const OrderTableColumns& c, const Order& order,
+                          const SecurityDefinition& definition, const TradeClient& client, const QString& buy,
+                          const QString& sell) {
+    const signed char decimals = definition.DecimalPlace;
+    setTableText(table, row, c.tif, timeInForceText(order.TimeInForce), codeText(order.TimeInForce));
+    table->setItem(row, c.exchange, new QTableWidgetItem(exchangeText(definition)));
+    table->setItem(row, c.instrument, new QTableWidgetItem(instrumentText(definition)));
+    setTableText(table, row, c.account, accountCodeText(client, order.AccountID),
+                 QString::number(order.AccountID));
+    setTableText(table, row, c.side, order.Side == '1' ? buy : sell, codeText(order.Side));
+    setTableValue(table, row, c.lots, order.OrderQty);
+    setTableText(table, row, c.price2, priceText(decimals, static_cast<float>(order.Price2)));
+    setTableValue(table, row, c.filled, order.CumQty);
+    setTableText(table, row, c.avgPrice,
+                 priceText(displayDecimals(decimals), static_cast<float>(order.AvgPx)));
+    setTableText(table, row, c.extInfo, orderExtraText(order, definition),
+                 orderExtraTooltip(order, definition));
+    setTableText(table, row, c.time, timeText(static_cast<unsigned>(order.TransactTime), false));
+    setTableValue(table, row, c.instrumentId, definition.SecurityID);
+    setTableValue(table, row, c.clOrdId, order.ClOrdID);
+    for (const int column : {c.account, c.side, c.extInfo}) {
+        alignCell(table, row, column, Qt::AlignHCenter);
+    }
+    for (const int column : {c.lots, c.price, c.price2, c.filled, c.avgPrice, c.time}) {
+        alignCell(table, row, column, Qt::AlignRight);
+    }
+}
+
+void retranslateOrderRows(QTableWidget* table, const OrderTableColumns& c, const TradeClient& client,
+                          const QString& buy, const QString& sell) {
+    for (int row = 0; row < table->rowCount(); ++row) {
+        if (QTableWidgetItem* type = table->item(row, c.type)) {
+            type->setText(orderTypeTextFromCode(type->whatsThis()));
+        }
+        if (QTableWidgetItem* tif = table->item(row, c.tif)) {
+            tif->setText(timeInForceText(codeFromText(tif->whatsThis())));
+        }
+        if (QTableWidgetItem* status = table->item(row, c.status)) {
+            status->setText(ordStatusText(codeFromText(status->whatsThis())));
+        }
+        if (QTableWidgetItem* side = table->item(row, c.side)) {
+            side->setText(codeFromText(side->whatsThis()) == '1' ? buy : sell);
+        }
+        if (QTableWidgetItem* extra = table->item(row, c.extInfo)) {
+            const QString text = chinaExchangeFlagText(client, extra->whatsThis());
+            if (!text.isEmpty()) {
+                extra->setText(text);
+            }
+        }
+        if (const std::optional<SecurityDefinition> definition =
+                client.security(cellNumber(table, row, c.instrumentId))) {
+            if (QTableWidgetItem* exchange = table->item(row, c.exchange)) {
+                exchange->setText(exchangeText(*definition));
+            }
+            if (QTableWidgetItem* instrument = table->item(row, c.instrument)) {
+                instrument->setText(instrumentText(*definition));
+            }
+        }
+    }
+}
+
+void setUpOrderTable(QTableWidget* table, std::initializer_list<int> hiddenColumns) {
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    for (const int column : hiddenColumns) {
+        table->setColumnHidden(column, true);
+    }
+    table->setItemPrototype(new QTableWidgetItem());
+    QHeaderView* header = table->horizontalHeader();
+    header->setStretchLastSection(true);
+    header->setFrameStyle(QFrame::StyledPanel | QFrame::Plain);
+    header->setLineWidth(0);
+    table->verticalHeader()->setDefaultSectionSize(24);
+    table->verticalHeader()->setHidden(true);
+    table->setAlternatingRowColors(true);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+}
+
+void alignCell(QTableWidget* table, int row, int column, Qt::Alignment horizontal) {
+    if (QTableWidgetItem* item = table->item(row, column)) {
+        item->setTextAlignment(horizontal | Qt::AlignVCenter);
+    }
+}
+
+std::uint32_t cellNumber(const QTableWidget* table, int row, int column) {
+    const QTableWidgetItem* item = table->item(row, column);
+    if (!item) {
+        return 0;
+    }
+    bool ok = false;
+    const uint value = item->text().toUInt(&ok);
+    return ok ? value : 0;
+}
+
+void handleGuarded(const char* logPrefix, const std::function<void()>& handle) {
+    try {
+        handle();
+    } catch (const std::exception& e) {
+        writeLog(LM_ERROR, "%s - standard exception while handling an event - %s", logPrefix, e.what());
+    } catch (...) {
+        writeLog(LM_ERROR, "%s - unknown exception", logPrefix);
+    }
+}

@@ -1,0 +1,70 @@
+#pragma once
+// What the order tables (working orders, history, details) share in building their cells: the texts of an
+// instrument and an account, the table's common set-up, cell alignment, and the one handler around every
+// event of an order window.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class QTableWidget;
+class QHeaderView;
+class TradeClient;
+struct Order;
+struct SecurityDefinition;
+
+QString exchangeText(const SecurityDefinition& definition);
+QString instrumentText(const SecurityDefinition& definition);
+// The account's code, empty when the account is not cached.
+QString accountCodeText(const TradeClient& client, std::uint32_t accountID);
+
+// Where the working-order and history tables keep the cells they share.
+struct OrderTableColumns {
+    int type;
+    int tif;
+    int status;
+    int exchange;
+    int instrument;
+    int account;
+    int side;
+    int lots;
+    int price;
+    int price2;
+    int filled;
+    int avgPrice;
+    int extInfo;
+    int time;
+    int instrumentId;
+    int clOrdId;
+};
+
+// Fills the shared cells of a row from an order message and its instrument: TIF, exchange, instrument,
+// account (its id behind the code), side, lots, second price, filled, average price, extra information,
+// time, instrument id and ClOrdID, with their alignments. The view fills the rest (id, type, status,
+// price) in its own way.
+void fillSharedOrderCells(QTableWidget* table, int row, const OrderTableColumns& columns, const Order& order,
+                          const SecurityDefinition& definition, const TradeClient& client, const QString& buy,
+                          const QString& sell);
+
+// A language change: every row's type, TIF, status, side and extra texts again from their stored codes
+// (a missing cell is left alone), and the exchange and instrument texts from the instrument's definition.
+void retranslateOrderRows(QTableWidget* table, const OrderTableColumns& columns, const TradeClient& client,
+                          const QString& buy, const QString& sell);
+
+// Rows selected whole, the given columns hidden, a plain item prototype; the horizontal header's last
+// section stretches, framed as a plain styled panel without a line; rows 24 pixels high, the vertical
+// header hidden; alternating row colours.
+void setUpOrderTable(QTableWidget* table, std::initializer_list<int> hiddenColumns);
+
+// The alignment of a cell that exists, always vertically centred.
+void alignCell(QTableWidget* table, int row, int column, Qt::Alignment horizontal);
+
+// A cell's text read as an unsigned decimal; 0 for a missing cell or another text.
+std::uint32_t cellNumber(const QTableWidget* table, int row, int column);
+
+// Runs handle inside one try block: a standard exception is logged as ERR under the prefix with its text,
+// anything else as "<prefix> - unknown exception"; the event is dropped either way.
+void handleGuarded(const char* logPrefix, const std::function<void()>& handle);
