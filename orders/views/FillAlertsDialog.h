@@ -29,7 +29,6 @@ public:
     // Stacks a fill report (an execution report with ExecType 'F', '2' or '1'; others are dropped).
     void addFill(const Order& report);
     const AlertStack<FillAlert>& waitingFills() const { return m_fills; }
-    Ui::FillAlertWidget& form() const { return *m_ui; }
 
 protected:
     void customEvent(QEvent* event) override;

@@ -29,6 +29,8 @@ OrderDetailDialog::OrderDetailDialog(QWidget* parent)
     t->setRowCount(0);
     t->setColumnCount(ColumnCount);
     m_widthAdjuster = std::make_unique<ColumnWidthAdjuster>(t, 4);
+    m_columnFitter =
+        std::make_unique<ColumnFitter>(t, t->horizontalHeader(), [this] { m_widthAdjuster->adjust(); });
     for (int column = 0; column < ColumnCount; ++column) {
         t->setHorizontalHeaderItem(column, new QTableWidgetItem());
     }
@@ -94,6 +96,7 @@ QString OrderDetailDialog::headerText(const char* valueObjectName) const {
 void OrderDetailDialog::showEvent(QShowEvent* event) {
     fillTable();
     QDialog::showEvent(event);
+    fitColumns();
 }
 
 void OrderDetailDialog::fillTable() {
@@ -180,7 +183,13 @@ void OrderDetailDialog::resizeEvent(QResizeEvent* event) {
     QDialog::resizeEvent(event);
     // The list and the header follow the dialog's size.
     m_ui->layoutWidget->setGeometry(2, 2, qMax(0, width() - 3), qMax(0, height() - 2));
-    m_widthAdjuster->adjust();
+    fitColumns();
+}
+
+void OrderDetailDialog::fitColumns() {
+    // The list takes its width from the layout: settle it before the columns are spread over it.
+    m_ui->m_mainLayout->activate();
+    m_columnFitter->fitNow();
 }
 
 void OrderDetailDialog::changeEvent(QEvent* event) {
@@ -188,6 +197,9 @@ void OrderDetailDialog::changeEvent(QEvent* event) {
         m_ui->retranslateUi(this);
         retranslateHeaders();
         applyFonts();
+        if (isVisible()) {
+            fitColumns();
+        }
         return;
     }
     QDialog::changeEvent(event);

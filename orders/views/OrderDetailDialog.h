@@ -16,6 +16,7 @@
 namespace Ui {
 class OrderDetailDialog;
 }
+class ColumnFitter;
 class ColumnWidthAdjuster;
 class QTableWidget;
 class TradeClient;
@@ -76,6 +77,7 @@ private:
     void refreshHeader();
     void retranslateHeaders();
     void applyFonts();
+    void fitColumns();
 
     std::unique_ptr<Ui::OrderDetailDialog> m_ui;
     int m_instrumentID = 0;
@@ -83,6 +85,7 @@ private:
     Order m_first{};
     Order m_current{};
     std::unique_ptr<ColumnWidthAdjuster> m_widthAdjuster;
+    std::unique_ptr<ColumnFitter> m_columnFitter;
     std::vector<Order> m_shown;
     std::vector<Order> m_given;
 };

@@ -11,7 +11,6 @@
 #include "orders/viewlogic/OrderRowValues.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderTableCells.h"
-#include "shell/ColumnWidthAdjuster.h"
 #include "shell/MyItemDelegate.h"
 #include "shell/ShellClient.h"
 
@@ -19,7 +18,6 @@
 
 #include <QHeaderView>
 #include <QTableWidget>
-#include <QTimerEvent>
 
 namespace {
 
@@ -38,31 +36,18 @@ constexpr OrderTableColumns kColumns{
 } // namespace
 
 OrderHistoryDialog::OrderHistoryDialog(QWidget* parent)
-    : QWidget(parent), BackOffInterface(this), m_ui(std::make_unique<Ui::OrderHistoryDialog>()),
+    : OrderTablePage(parent), m_ui(std::make_unique<Ui::OrderHistoryDialog>()),
       m_subscription(this, {ReceiverKind::Order, ReceiverKind::AccountRelation}) {
     m_ui->setupUi(this);
     QTableWidget* t = table();
-    t->setColumnCount(ColumnCount);
-    t->setRowCount(0);
-    t->setSortingEnabled(false);
-    m_widthAdjuster = std::make_unique<ColumnWidthAdjuster>(t, 2);
-    for (int column = 0; column < ColumnCount; ++column) {
-        t->setHorizontalHeaderItem(column, new QTableWidgetItem());
-    }
-    setUpOrderTable(t, {ExtInfoColumn, InstrumentIdColumn, ClOrdIdColumn});
+    setUpTable(t, ColumnCount, 2, {ExtInfoColumn, InstrumentIdColumn, ClOrdIdColumn}, client());
     t->setItemDelegate(new MyItemDelegate(t));
     connect(t, &QTableWidget::itemDoubleClicked, this, &OrderHistoryDialog::dblClickOrder);
     retranslate();
     applyLanguageFonts(this);
-    setMouseTracking(true);
-    m_timerId = startTimer(1000);
 }
 
-OrderHistoryDialog::~OrderHistoryDialog() {
-    if (m_timerId != -1) {
-        killTimer(m_timerId);
-    }
-}
+OrderHistoryDialog::~OrderHistoryDialog() = default;
 
 TradeClient& OrderHistoryDialog::client() const {
     return shellTradeClient();
@@ -72,20 +57,6 @@ QTableWidget* OrderHistoryDialog::table() const {
     return m_ui->m_orderTableWidget;
 }
 
-void OrderHistoryDialog::onChangeStyleSheet(std::string styles) {
-    if (QHeaderView* header = table()->horizontalHeader()) {
-        header->setStyleSheet(QString::fromStdString(styles));
-    }
-}
-
-QSize OrderHistoryDialog::sizeHint() const {
-    return m_sizeHint;
-}
-
-QSize OrderHistoryDialog::minimumSizeHint() const {
-    return QWidget::minimumSizeHint();
-}
-
 // ---- events ---------------------------------------------------------------------------------------------
 
 void OrderHistoryDialog::customEvent(QEvent* event) {
@@ -93,43 +64,14 @@ void OrderHistoryDialog::customEvent(QEvent* event) {
 }
 
 void OrderHistoryDialog::handleEvent(QEvent* event) {
-    switch (static_cast<int>(event->type())) {
-    case MsgSyncCompletionEvent::kType:
-        if (static_cast<MsgSyncCompletionEvent*>(event)->getID() == 0) {
-            m_sorting.synchronise();
-            suspendSorting();
-            resumeSorting();
-        }
-        break;
-    case UserAccountRelationUpdateEvent::kType: {
-        const auto* e = static_cast<UserAccountRelationUpdateEvent*>(event);
-        if (e->getUpdateType() == 'D') {
-            removeAccountRows(e->getAccountID());
-        }
-        break;
+    if (noteSynchronisation(event) || event->type() != UserAccountRelationUpdateEvent::kType) {
+        return;
     }
-    default:
-        break;
+    const auto* e = static_cast<UserAccountRelationUpdateEvent*>(event);
+    if (e->getUpdateType() == 'D') {
+        removeAccountRows(AccountColumn, e->getAccountID(),
+                          [this](int row) { m_listed.erase(keyOfRow(row)); });
     }
-}
-
-void OrderHistoryDialog::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_timerId) {
-        resumeSorting();
-    }
-}
-
-void OrderHistoryDialog::showEvent(QShowEvent* event) {
-    pushToBackOffHistory();
-    resumeSorting();
-    QWidget::showEvent(event);
-}
-
-void OrderHistoryDialog::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_sizeHint = size();
-    table()->resize(m_sizeHint);
-    m_widthAdjuster->adjust();
 }
 
 void OrderHistoryDialog::changeEvent(QEvent* event) {
@@ -227,18 +169,6 @@ void OrderHistoryDialog::addOrderRow(const Order& message, const Order& firstRep
     resumeSorting();
 }
 
-void OrderHistoryDialog::removeAccountRows(std::uint32_t accountID) {
-    QTableWidget* t = table();
-    const QString id = QString::number(accountID);
-    for (int row = t->rowCount() - 1; row >= 0; --row) {
-        const QTableWidgetItem* account = t->item(row, AccountColumn);
-        if (account && account->whatsThis() == id) {
-            m_listed.erase(keyOfRow(row));
-            t->removeRow(row);
-        }
-    }
-}
-
 void OrderHistoryDialog::dblClickOrder(QTableWidgetItem*) {
     QTableWidget* t = table();
     const int row = t->currentRow();
@@ -271,19 +201,7 @@ void OrderHistoryDialog::dblClickOrder(QTableWidgetItem*) {
     }
 }
 
-// ---- sorting and language -------------------------------------------------------------------------------
-
-void OrderHistoryDialog::suspendSorting() {
-    if (m_sorting.suspend()) {
-        table()->setSortingEnabled(false);
-    }
-}
-
-void OrderHistoryDialog::resumeSorting() {
-    if (m_sorting.resume(nowUtc(), isVisible())) {
-        table()->setSortingEnabled(true);
-    }
-}
+// ---- language -------------------------------------------------------------------------------------------
 
 void OrderHistoryDialog::retranslate() {
     m_ui->retranslateUi(this);
@@ -298,4 +216,5 @@ void OrderHistoryDialog::retranslate() {
         }
     }
     retranslateOrderRows(t, kColumns, client(), tr("Buy"), tr("Sell"));
+    textsChanged();
 }

@@ -11,12 +11,8 @@
 // (WorkingOrderDialog::setOrderHistoryDialog), places it as the lower tab "Completed-Orders", and calls
 // onChangeStyleSheet whenever the colour theme changes. GUI thread only.
 
-#include "orders/viewlogic/SortingGate.h"
-#include "shell/BackOffInterface.h"
+#include "orders/views/OrderTablePage.h"
 #include "shell/ReceiverSubscription.h"
-
-#include <QSize>
-#include <QWidget>
 
 #include <cstdint>
 #include <memory>
@@ -26,14 +22,13 @@
 namespace Ui {
 class OrderHistoryDialog;
 }
-class ColumnWidthAdjuster;
 class OrderDetailDialog;
 class QTableWidget;
 class QTableWidgetItem;
 class TradeClient;
 struct Order;
 
-class OrderHistoryDialog : public QWidget, public BackOffInterface {
+class OrderHistoryDialog : public OrderTablePage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(OrderHistoryDialog)
 
@@ -67,22 +62,14 @@ public:
 
     QTableWidget* table() const;
     OrderDetailDialog* detailDialog() const { return m_detailDialog.get(); }
-    bool isSortingSuspended() const { return m_sorting.isSuspended(); }
     // The row of an ended order by its OrderID, or by ClOrdID for one without; -1 when it has none.
     int rowOfOrder(std::uint32_t orderID, std::uint32_t clOrdID) const;
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 public Q_SLOTS:
-    void onChangeStyleSheet(std::string styles);
     void dblClickOrder(QTableWidgetItem* item);
 
 protected:
-    void timerEvent(QTimerEvent* event) override;
     void customEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
 private:
@@ -90,18 +77,11 @@ private:
     void handleEvent(QEvent* event);
     bool isListed(const Order& message) const;
     void addOrderRow(const Order& message, const Order& firstReport);
-    void removeAccountRows(std::uint32_t accountID);
     std::uint64_t keyOfRow(int row) const;
-    void suspendSorting();
-    void resumeSorting();
     void retranslate();
 
     std::unique_ptr<Ui::OrderHistoryDialog> m_ui;
     ReceiverSubscription m_subscription;
-    int m_timerId = -1;
-    SortingGate m_sorting;
-    QSize m_sizeHint{1024, 360};
-    std::unique_ptr<ColumnWidthAdjuster> m_widthAdjuster;
     std::unique_ptr<OrderDetailDialog> m_detailDialog;
     std::unordered_set<std::uint64_t> m_listed; // orderRowKey of every row
 };

@@ -8,11 +8,13 @@
 #include "client/core/DisplayNames.h"
 #include "client/tradeclient/TradeClient.h"
 #include "client/wire/WireCodec.h"
+#include "orders/viewlogic/ColumnFit.h"
 #include "orders/viewlogic/OrderRowValues.h"
 
 #include <QFrame>
 #include <QHeaderView>
 #include <QTableWidget>
+#include <QTimer>
 
 #include <exception>
 
@@ -68,6 +70,9 @@ void fillSharedOrderCells(QTableWidget* table, int row, const OrderTableColumns&
 
 void retranslateOrderRows(QTableWidget* table, const OrderTableColumns& c, const TradeClient& client,
                           const QString& buy, const QString& sell) {
+    // A sorting table would move the rows while their texts change: sorted once, afterwards.
+    const bool sorting = table->isSortingEnabled();
+    table->setSortingEnabled(false);
     for (int row = 0; row < table->rowCount(); ++row) {
         if (QTableWidgetItem* type = table->item(row, c.type)) {
             type->setText(orderTypeTextFromCode(type->whatsThis()));
@@ -97,6 +102,7 @@ void retranslateOrderRows(QTableWidget* table, const OrderTableColumns& c, const
             }
         }
     }
+    table->setSortingEnabled(sorting);
 }
 
 void setUpOrderTable(QTableWidget* table, std::initializer_list<int> hiddenColumns) {
@@ -129,6 +135,49 @@ std::uint32_t cellNumber(const QTableWidget* table, int row, int column) {
     bool ok = false;
     const uint value = item->text().toUInt(&ok);
     return ok ? value : 0;
+}
+
+ColumnFitter::ColumnFitter(QAbstractItemView* view, QHeaderView* header, std::function<void()> plan,
+                           int firstColumn)
+    : m_view(view), m_header(header), m_plan(std::move(plan)), m_firstColumn(firstColumn) {}
+
+void ColumnFitter::schedule() {
+    if (m_scheduled) {
+        return;
+    }
+    m_scheduled = true;
+    // The view is the context: a fit still due when it goes is dropped with it.
+    QTimer::singleShot(0, m_view, [this] {
+        m_scheduled = false;
+        fitNow();
+    });
+}
+
+void ColumnFitter::fitNow() {
+    // From the plan each time: a fit for earlier texts is no plan for the new ones.
+    m_plan();
+    const int count = m_header->count();
+    std::vector<int> planned(static_cast<std::size_t>(count), 0);
+    std::vector<int> needed(static_cast<std::size_t>(count), 0);
+    for (int column = m_firstColumn; column < count; ++column) {
+        if (m_header->isSectionHidden(column) || m_header->sectionSize(column) == 0) {
+            continue;
+        }
+        const auto j = static_cast<std::size_t>(column);
+        planned[j] = m_header->sectionSize(column);
+        needed[j] = std::max(m_view->sizeHintForColumn(column), m_header->sectionSizeHint(column));
+    }
+    int total = m_view->viewport()->width();
+    for (int column = 0; column < m_firstColumn; ++column) {
+        total -= m_header->isSectionHidden(column) ? 0 : m_header->sectionSize(column);
+    }
+    const std::vector<int> widths = fitColumnWidths(planned, needed, total);
+    for (int column = m_firstColumn; column < count; ++column) {
+        const auto j = static_cast<std::size_t>(column);
+        if (widths[j] != planned[j]) {
+            m_header->resizeSection(column, widths[j]);
+        }
+    }
 }
 
 void handleGuarded(const char* logPrefix, const std::function<void()>& handle) {

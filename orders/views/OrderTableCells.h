@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <optional>
 
+class QAbstractItemView;
 class QTableWidget;
 class QHeaderView;
 class TradeClient;
@@ -64,6 +65,28 @@ void alignCell(QTableWidget* table, int row, int column, Qt::Alignment horizonta
 
 // A cell's text read as an unsigned decimal; 0 for a missing cell or another text.
 std::uint32_t cellNumber(const QTableWidget* table, int row, int column);
+
+// Keeps a view's texts uncut: plan sets the view's planned widths; then the visible columns from
+// firstColumn on that are too narrow for their header or cells get the room they need from the others
+// (fitColumnWidths). Fitted on every resize and once per GUI turn after the rows or texts changed.
+class ColumnFitter {
+public:
+    ColumnFitter(QAbstractItemView* view, QHeaderView* header, std::function<void()> plan,
+                 int firstColumn = 0);
+    ColumnFitter(const ColumnFitter&) = delete;
+    ColumnFitter& operator=(const ColumnFitter&) = delete;
+
+    // Fits once the events of this turn are handled; any number of calls make one fit.
+    void schedule();
+    void fitNow();
+
+private:
+    QAbstractItemView* m_view;
+    QHeaderView* m_header;
+    std::function<void()> m_plan;
+    int m_firstColumn;
+    bool m_scheduled = false;
+};
 
 // Runs handle inside one try block: a standard exception is logged as ERR under the prefix with its text,
 // anything else as "<prefix> - unknown exception"; the event is dropped either way.

@@ -30,7 +30,6 @@ public:
     // dropped.
     void addReject(const Order& message);
     const AlertStack<RejectAlert>& waitingRejects() const { return m_rejects; }
-    Ui::RejectAlertWidget& form() const { return *m_ui; }
 
 protected:
     void customEvent(QEvent* event) override;

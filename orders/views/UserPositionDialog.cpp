@@ -165,8 +165,8 @@ void UserPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                      rect.top(), header->sectionSize(column), rect.height());
     };
     for (int column = 0; column < UserPositionDialog::ColumnCount; ++column) {
-        if (column == UserPositionDialog::ContractColumn || column == UserPositionDialog::CurrencyColumn ||
-            header->isSectionHidden(column)) {
+        // No line through the summary, which spans the columns up to the long price.
+        if (column <= UserPositionDialog::LastPxColumn || header->isSectionHidden(column)) {
             continue;
         }
         const int x = columnRect(column).right() + 1;
@@ -177,12 +177,22 @@ void UserPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     }
     AccountSummary summary;
     if (m_view->accountSummary(item, summary)) {
+        // The summary takes the columns an account row leaves empty (up to the long price), in a smaller
+        // font when it is longer than they are wide.
         QRect labelRect = rect;
-        labelRect.setRight(columnRect(UserPositionDialog::LastPxColumn).right());
+        labelRect.setRight(columnRect(UserPositionDialog::LongPxColumn).right() - kTextMargin);
         labelRect.setLeft(labelRect.left() + kTextMargin);
+        const QString label = summaryLabel(summary, m_view->accountCurrencyCode(item));
+        QFont font = painter->font();
+        for (int step = 0; step < 12 && font.pointSizeF() > 6.0 &&
+                           QFontMetrics(font).horizontalAdvance(label) > labelRect.width();
+             ++step) {
+            font.setPointSizeF(font.pointSizeF() * 0.92);
+        }
+        painter->setFont(font);
         painter->setPen(cellPen(item, UserPositionDialog::ContractColumn, option, entryPen));
-        painter->drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter,
-                          summaryLabel(summary, m_view->accountCurrencyCode(item)));
+        painter->drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter, label);
+        painter->setFont(option.font);
         for (const int column : {UserPositionDialog::LongQtyColumn, UserPositionDialog::ShortQtyColumn,
                                  UserPositionDialog::FeesColumn, UserPositionDialog::MarginColumn,
                                  UserPositionDialog::OpenPnLColumn, UserPositionDialog::CumPnLColumn,
@@ -205,6 +215,9 @@ UserPositionDialog::UserPositionDialog(QWidget* parent, bool showMarginColumns)
     m_ui->setupUi(this);
     loadPriceColours();
     setUpTree();
+    // The contract column keeps its planned width: the account rows' summary spans the row.
+    m_columnFitter = std::make_unique<ColumnFitter>(
+        tree(), tree()->header(), [this] { planColumns(); }, CurrencyColumn);
     m_closeAction = new QAction(this);
     connect(m_closeAction, &QAction::triggered, this, &UserPositionDialog::closePosition);
     for (const auto& [id, account] : client().accounts()) {
@@ -265,6 +278,10 @@ QSize UserPositionDialog::sizeHint() const {
 }
 
 void UserPositionDialog::resizeColumns() {
+    m_columnFitter->fitNow();
+}
+
+void UserPositionDialog::planColumns() {
     QTreeWidgetWithGrid* t = tree();
     const int n = static_cast<int>(m_widthColumns.size());
     double sum = 0.0;
@@ -688,6 +705,7 @@ void UserPositionDialog::updateAllAccountSummaries() {
 }
 
 void UserPositionDialog::updateAccountSummary(std::uint32_t accountID) {
+    m_columnFitter->schedule();
     const auto it = m_accounts.find(accountID);
     const std::optional<AccountRecord> account = client().account(accountID);
     if (it == m_accounts.end() || !account) {
@@ -898,6 +916,7 @@ void UserPositionDialog::retranslate() {
         }
     }
     m_closeAction->setText(tr("Close Position"));
+    m_columnFitter->schedule(); // the texts of the new language
 }
 
 void UserPositionDialog::applyFonts() {

@@ -36,6 +36,7 @@
 namespace Ui {
 class UserPositionDialog;
 }
+class ColumnFitter;
 class QAction;
 class QTreeWidgetItem;
 class QTreeWidgetWithGrid;
@@ -187,6 +188,7 @@ private:
     void recolourAll();
     void loadPriceColours();
     void resizeColumns();
+    void planColumns();
     void retranslate();
     void applyFonts();
     std::optional<CloseTarget> closeTargetOf(const QTreeWidgetItem* row) const;
@@ -209,4 +211,5 @@ private:
     std::map<PositionKey, PositionRowData> m_positions;
     std::map<LegKey, LegRowData> m_legs;
     std::set<std::uint32_t> m_subscribed;
+    std::unique_ptr<ColumnFitter> m_columnFitter;
 };

@@ -15,7 +15,6 @@
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderHistoryDialog.h"
 #include "orders/views/OrderTableCells.h"
-#include "shell/ColumnWidthAdjuster.h"
 #include "shell/QPriceTicksWidget.h"
 #include "shell/QTableWidgetEx.h"
 #include "shell/ShellClient.h"
@@ -31,7 +30,6 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
-#include <QTimerEvent>
 
 #include <algorithm>
 #include <cmath>
@@ -113,18 +111,11 @@ QWidget* WorkingOrderItemDelegate::createEditor(QWidget*, const QStyleOptionView
 // ---- construction ---------------------------------------------------------------------------------------
 
 WorkingOrderDialog::WorkingOrderDialog(QWidget* parent)
-    : QWidget(parent), BackOffInterface(this), m_ui(std::make_unique<Ui::WorkingOrderDialog>()),
+    : OrderTablePage(parent), m_ui(std::make_unique<Ui::WorkingOrderDialog>()),
       m_subscription(this, {ReceiverKind::Order, ReceiverKind::UserOrder, ReceiverKind::AccountRelation}) {
     m_ui->setupUi(this);
     QTableWidgetEx* t = table();
-    t->setColumnCount(ColumnCount);
-    t->setRowCount(0);
-    t->setSortingEnabled(false);
-    m_widthAdjuster = std::make_unique<ColumnWidthAdjuster>(t, 1);
-    for (int column = 0; column < ColumnCount; ++column) {
-        t->setHorizontalHeaderItem(column, new QTableWidgetItem());
-    }
-    setUpOrderTable(t, {ExtInfoColumn, InstrumentIdColumn, ClOrdIdColumn});
+    setUpTable(t, ColumnCount, 1, {ExtInfoColumn, InstrumentIdColumn, ClOrdIdColumn}, client());
     t->setItemDelegate(new WorkingOrderItemDelegate(this)); // the table's child
     connect(t, &QTableWidget::cellPressed, this, &WorkingOrderDialog::onSelectedOrderCell);
     connect(t, &QTableWidget::itemDoubleClicked, this, &WorkingOrderDialog::dblClickOrder);
@@ -139,15 +130,9 @@ WorkingOrderDialog::WorkingOrderDialog(QWidget* parent)
     retranslate();
     applyFonts();
     t->setMouseTracking(true);
-    setMouseTracking(true);
-    m_timerId = startTimer(1000);
 }
 
-WorkingOrderDialog::~WorkingOrderDialog() {
-    if (m_timerId != -1) {
-        killTimer(m_timerId);
-    }
-}
+WorkingOrderDialog::~WorkingOrderDialog() = default;
 
 TradeClient& WorkingOrderDialog::client() const {
     return shellTradeClient();
@@ -167,20 +152,6 @@ void WorkingOrderDialog::moveToHistory(int instrumentId, const Order& order) {
     }
 }
 
-void WorkingOrderDialog::onChangeStyleSheet(std::string styles) {
-    if (QHeaderView* header = table()->horizontalHeader()) {
-        header->setStyleSheet(QString::fromStdString(styles));
-    }
-}
-
-QSize WorkingOrderDialog::sizeHint() const {
-    return m_sizeHint;
-}
-
-QSize WorkingOrderDialog::minimumSizeHint() const {
-    return QWidget::minimumSizeHint();
-}
-
 // ---- events ---------------------------------------------------------------------------------------------
 
 void WorkingOrderDialog::customEvent(QEvent* event) {
@@ -188,6 +159,9 @@ void WorkingOrderDialog::customEvent(QEvent* event) {
 }
 
 void WorkingOrderDialog::handleEvent(QEvent* event) {
+    if (noteSynchronisation(event)) {
+        return;
+    }
     switch (static_cast<int>(event->type())) {
     case UserOrderMessageEvent::kType:
         onUserOrderMessage(*static_cast<UserOrderMessageEvent*>(event)->getMessage());
@@ -197,13 +171,6 @@ void WorkingOrderDialog::handleEvent(QEvent* event) {
         break;
     case OrderCancelRejectEvent::kType:
         onCancelReject(*static_cast<OrderCancelRejectEvent*>(event)->getMessage());
-        break;
-    case MsgSyncCompletionEvent::kType:
-        if (static_cast<MsgSyncCompletionEvent*>(event)->getID() == 0) {
-            m_sorting.synchronise();
-            suspendSorting();
-            resumeSorting();
-        }
         break;
     case TableCellValueChangeEvent::kType:
         onCellValueChanged(*static_cast<TableCellValueChangeEvent*>(event));
@@ -216,25 +183,6 @@ void WorkingOrderDialog::handleEvent(QEvent* event) {
     default:
         break;
     }
-}
-
-void WorkingOrderDialog::timerEvent(QTimerEvent* event) {
-    if (event->timerId() == m_timerId) {
-        resumeSorting();
-    }
-}
-
-void WorkingOrderDialog::showEvent(QShowEvent* event) {
-    pushToBackOffHistory();
-    resumeSorting();
-    QWidget::showEvent(event);
-}
-
-void WorkingOrderDialog::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    m_sizeHint = size();
-    table()->resize(m_sizeHint);
-    m_widthAdjuster->adjust();
 }
 
 void WorkingOrderDialog::changeEvent(QEvent* event) {
@@ -429,17 +377,8 @@ void WorkingOrderDialog::onCancelReject(const Order& reject) {
 }
 
 void WorkingOrderDialog::removeAccountRows(std::uint32_t accountID, char updateType) {
-    if (updateType != 'D') {
-        return;
-    }
-    QTableWidgetEx* t = table();
-    const QString id = QString::number(accountID);
-    for (int row = t->rowCount() - 1; row >= 0; --row) {
-        // The account's id is stored behind its code: two accounts may show the same code.
-        const QTableWidgetItem* account = t->item(row, AccountColumn);
-        if (account && account->whatsThis() == id) {
-            removeRow(row);
-        }
+    if (updateType == 'D') {
+        OrderTablePage::removeAccountRows(AccountColumn, accountID, [this](int row) { forgetRow(row); });
     }
 }
 
@@ -518,13 +457,17 @@ void WorkingOrderDialog::removeRow(int row) {
     if (row < 0 || row >= table()->rowCount()) {
         return;
     }
-    // The indexes of the row become invalid with it; drop them so the maps hold working rows only.
+    forgetRow(row);
+    table()->removeRow(row);
+}
+
+void WorkingOrderDialog::forgetRow(int row) {
+    // The indexes of the row become invalid with it; dropped, so the maps hold working rows only.
     const std::uint32_t orderID = orderIdOfRow(row);
     m_rowsByOrderId.erase(orderID);
     if (const QTableWidgetItem* id = table()->item(row, IdColumn); id && orderID == 0) {
         m_requestRows.erase(RequestKey{id->whatsThis().toUInt(), cellNumber(table(), row, ClOrdIdColumn)});
     }
-    table()->removeRow(row);
 }
 
 void WorkingOrderDialog::refreshCancelCell(int row) {
@@ -535,20 +478,6 @@ void WorkingOrderDialog::refreshCancelCell(int row) {
 
 void WorkingOrderDialog::setStatus(int row, char shownStatus, char storedStatus) {
     setTableText(table(), row, StatusColumn, ordStatusText(shownStatus), codeText(storedStatus));
-}
-
-// ---- sorting --------------------------------------------------------------------------------------------
-
-void WorkingOrderDialog::suspendSorting() {
-    if (m_sorting.suspend()) {
-        table()->setSortingEnabled(false);
-    }
-}
-
-void WorkingOrderDialog::resumeSorting() {
-    if (m_sorting.resume(nowUtc(), isVisible())) {
-        table()->setSortingEnabled(true);
-    }
 }
 
 // ---- cancel ---------------------------------------------------------------------------------------------
@@ -883,6 +812,7 @@ void WorkingOrderDialog::retranslate() {
         }
     }
     retranslateOrderRows(t, kColumns, client(), tr("Buy"), tr("Sell"));
+    textsChanged();
     m_cancelAction->setText(tr("&Cancel Order"));
     m_cancelAllAction->setText(tr("Cancel &All Orders"));
 }

@@ -16,16 +16,13 @@
 // onChangeStyleSheet whenever the colour theme changes. GUI thread only.
 
 #include "orders/viewlogic/OrderRowValues.h"
-#include "orders/viewlogic/SortingGate.h"
-#include "shell/BackOffInterface.h"
+#include "orders/views/OrderTablePage.h"
 #include "shell/ReceiverSubscription.h"
 
 #include <QItemDelegate>
 #include <QList>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <QSize>
-#include <QWidget>
 
 #include <cstdint>
 #include <map>
@@ -43,7 +40,6 @@ class QAction;
 class QPriceTicksWidget;
 class QTableWidgetEx;
 class QTableWidgetItem;
-class ColumnWidthAdjuster;
 class TableCellValueChangeEvent;
 class TradeClient;
 struct Order;
@@ -69,7 +65,7 @@ private:
     WorkingOrderDialog* m_view;
 };
 
-class WorkingOrderDialog : public QWidget, public BackOffInterface {
+class WorkingOrderDialog : public OrderTablePage {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(WorkingOrderDialog)
 
@@ -109,15 +105,11 @@ public:
     OrderDetailDialog* detailDialog() const { return m_detailDialog.get(); }
     QAction* cancelAction() const { return m_cancelAction; }
     QAction* cancelAllAction() const { return m_cancelAllAction; }
-    bool isSortingSuspended() const { return m_sorting.isSuspended(); }
     // The row of a working order, -1 when it has none.
     int rowOfOrder(std::uint32_t orderID) const;
     // What the context menu offers where the mouse is: "&Cancel Order" over an order, "Cancel &All
     // Orders" while there is any.
     QList<QAction*> contextMenuActions() const;
-
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
 
 public Q_SLOTS:
     // The selected orders (the context menu and the keys C, Delete and Backspace).
@@ -126,15 +118,11 @@ public Q_SLOTS:
     void cancelAllOrders();
     void dblClickOrder(QTableWidgetItem* item);
     void onSelectedOrderCell(int row, int column);
-    void onChangeStyleSheet(std::string styles);
 
 protected:
-    void timerEvent(QTimerEvent* event) override;
     void customEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
-    void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -154,6 +142,8 @@ private:
     void addOrderRow(const Order& order);
     void fillRow(int row, const Order& order, const SecurityDefinition& definition);
     void removeRow(int row);
+    // Drops the row from the indexes (it is about to go).
+    void forgetRow(int row);
     void indexRow(int row, const Order& order);
     void refreshCancelCell(int row);
     void setStatus(int row, char shownStatus, char storedStatus);
@@ -179,19 +169,13 @@ private:
     // The order's newest execution report; zeroed (InstrumentID 0) when its book or report is missing.
     Order latestExecutionReport(std::uint32_t instrumentID, std::uint32_t orderID) const;
 
-    void suspendSorting();
-    void resumeSorting();
     void retranslate();
     void applyFonts();
 
     std::unique_ptr<Ui::WorkingOrderDialog> m_ui;
     ReceiverSubscription m_subscription;
-    QSize m_sizeHint{1024, 360};
-    SortingGate m_sorting;
-    int m_timerId = -1;
     QAction* m_cancelAction = nullptr;
     QAction* m_cancelAllAction = nullptr;
-    std::unique_ptr<ColumnWidthAdjuster> m_widthAdjuster;
     QPointer<OrderHistoryDialog> m_history;
     std::unique_ptr<QPriceTicksWidget> m_pricePopup;
     std::unique_ptr<OrderDetailDialog> m_detailDialog;

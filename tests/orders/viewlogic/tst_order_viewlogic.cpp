@@ -4,6 +4,7 @@
 
 #include "orders/viewlogic/AlertStack.h"
 #include "orders/viewlogic/AlertValues.h"
+#include "orders/viewlogic/ColumnFit.h"
 #include "orders/viewlogic/OrderRowValues.h"
 #include "orders/viewlogic/PositionFigures.h"
 #include "orders/viewlogic/SortingGate.h"
@@ -18,6 +19,7 @@
 #include <limits>
 
 Q_DECLARE_METATYPE(WorkingReportAction)
+Q_DECLARE_METATYPE(std::vector<int>)
 
 namespace {
 
@@ -334,6 +336,28 @@ private Q_SLOTS:
     void positionKeys() {
         QCOMPARE(positionKeyId(0, 35), 35u);
         QCOMPARE(positionKeyId(900, 35), 900u);
+    }
+
+    void columnsFitTheirTexts_data() {
+        QTest::addColumn<std::vector<int>>("planned");
+        QTest::addColumn<std::vector<int>>("needed");
+        QTest::addColumn<int>("total");
+        QTest::addColumn<std::vector<int>>("widths");
+        using V = std::vector<int>;
+        QTest::newRow("everything fits") << V{50, 60, 0} << V{40, 60, 10} << 110 << V{50, 60, 0};
+        QTest::newRow("one column gives") << V{50, 60} << V{20, 80} << 110 << V{30, 80};
+        QTest::newRow("in proportion to the room") << V{60, 30, 50} << V{30, 20, 70} << 140 << V{45, 25, 70};
+        QTest::newRow("the plan's leftover first") << V{50, 60} << V{20, 80} << 140 << V{50, 80};
+        QTest::newRow("not enough room: the view scrolls") << V{50, 50} << V{45, 100} << 100 << V{45, 100};
+        QTest::newRow("a plan wider than the total") << V{60, 60} << V{20, 50} << 100 << V{44, 56};
+        QTest::newRow("a hidden column stays hidden") << V{0, 50, 50} << V{90, 60, 30} << 100 << V{0, 60, 40};
+    }
+    void columnsFitTheirTexts() {
+        QFETCH(std::vector<int>, planned);
+        QFETCH(std::vector<int>, needed);
+        QFETCH(int, total);
+        QFETCH(std::vector<int>, widths);
+        QCOMPARE(fitColumnWidths(planned, needed, total), widths);
     }
 
     void alertStackIsBounded() {
