@@ -32,8 +32,9 @@ cmake --build "$tsan" -j "$jobs" --target tst_tradeclient_scenarios template_Quo
 TSAN_OPTIONS="halt_on_error=1 suppressions=$PWD/tests/tsan.supp" \
   ctest --test-dir "$tsan" -R '^tst_tradeclient_scenarios$' --output-on-failure
 
-# The decoders of everything that arrives from the network are fuzzed for a bounded time.
-if [ -x scripts/fuzz.sh ]; then
+# The decoders of everything that arrives from the network are fuzzed for a bounded time
+# (QUORVEX_SKIP_FUZZ=1 leaves it out, for a check of a change that does not touch them).
+if [ -x scripts/fuzz.sh ] && [ "${QUORVEX_SKIP_FUZZ:-0}" != 1 ]; then
   scripts/fuzz.sh
 fi
 

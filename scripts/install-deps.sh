@@ -13,6 +13,8 @@ PACKAGES=(
   libace-dev libboost-dev libssl-dev
   # tests and benchmarks
   libgtest-dev libbenchmark-dev sqlite3
+  # the CSV export test reads its file back with Python's csv module
+  python3
   # clang and its runtime for the libFuzzer targets
   clang libclang-rt-14-dev
   # the SVG pictures of data/images are rendered to PNG at build time

@@ -14,6 +14,12 @@ ConfigColumnDialog::ConfigColumnDialog(const QStringList& allColumns, const QStr
       m_shownColumns(shownColumns), m_defaultColumns(defaultColumns) {
     m_ui->setupUi(this);
     m_ui->m_groupBox->lower();
+    // The lists' labels stand 17 pixels below the group's top: the frame runs through the middle of the
+    // title, as the form is laid out, rather than below a title line (which would cross the labels).
+    m_ui->m_groupBox->setStyleSheet(
+        QStringLiteral("QGroupBox { border: 1px solid #b8b8b8; border-radius: 3px; margin-top: 7px; }"
+                       " QGroupBox::title { subcontrol-origin: margin; subcontrol-position: top left;"
+                       " left: 8px; padding: 0 3px; }"));
     styleButtons({m_ui->m_addPushButton, m_ui->m_addAllPushButton, m_ui->m_removePushButton,
                   m_ui->m_removeAllPushButton, m_ui->m_defaultPushButton, m_ui->m_upPushButton,
                   m_ui->m_downPushButton, m_ui->m_cancelPushButton});

@@ -56,17 +56,20 @@ void CurrencyListDialog::prepareTable() {
     t->setAlternatingRowColors(true);
     t->setSelectionBehavior(QAbstractItemView::SelectRows);
     setColumnTitles();
+    QHeaderView* header = t->horizontalHeader();
+    // The default and minimum sizes first: setting them afterwards would resize the columns again.
+    header->setDefaultSectionSize(70);
+    header->setMinimumSectionSize(30);
     t->setColumnWidth(kBaseColumn, 60);
     t->setColumnWidth(kCodeColumn, 90);
-    t->setColumnWidth(kRateColumn, 90);
-    t->setItemDelegate(new MyItemDelegateRowHeight(9, t));
-    QHeaderView* header = t->horizontalHeader();
+    // The rate column is 90 pixels wide where the table has room; in this dialog it takes what is left
+    // of the table's width (a stretched last section never shrinks below a width set on it, which would
+    // push the rates out of sight behind a scroll bar).
     header->setStretchLastSection(true);
+    t->setItemDelegate(new MyItemDelegateRowHeight(9, t));
     header->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
     header->setLineWidth(0);
     header->setSectionsMovable(true);
-    header->setDefaultSectionSize(70);
-    header->setMinimumSectionSize(30);
     t->verticalHeader()->setDefaultSectionSize(24);
     t->verticalHeader()->hide();
 }

@@ -206,7 +206,6 @@ int ChartDataMerger::foldLiveBar(const BarRecord& live, bool atCompletion, bool*
         // A live bar inside a gap of the server's bars: put in its place, never dropped.
         if (atCompletion && bars->insertBar(live)) {
             *changed = true;
-            return 0;
         }
         return 0;
     }

@@ -5,8 +5,8 @@
 // cached history from the local history databases when they are built and ask the trade client for more
 // through the registered ChartDataSource. Main thread only.
 //
-// Times stay strictly ascending from index 0: every writer refuses a bar that would break the order, so
-// the binary search of indexOfTime always holds.
+// Times stay ascending from index 0 (strictly for bars; ticks may share a second): every writer refuses a
+// point that would break the order, so the binary search of indexOfTime always holds.
 
 #include "client/core/DataAdaptor.h"
 #include "client/wire/InstrumentRecords.h"
@@ -82,8 +82,8 @@ public:
     // The message's ticks in message order after the end of the series; ticks older than the last are
     // skipped. False when none was added.
     bool appendTicks(const TickData& message);
-    // The message's ticks (newest first) in front of the series in ascending order; ticks not older than
-    // the first are skipped. False when none was added.
+    // The message's ticks (newest first) in front of the series in ascending order; ticks newer than the
+    // series' first tick are skipped. False when none was added.
     bool prependTicks(const TickData& message);
 
 private:

@@ -1,5 +1,6 @@
 #pragma once
-// Coalesced delivery of one kind of event to one receiver: at most one event per key (an instrument) is
+// Coalesced delivery of one kind of event to one receiver: at most one event per key (an instrument, a
+// position) is
 // queued for the receiver at a time. News that comes while it is queued marks it stale; when the queued
 // event is gone (delivered, or dropped with its receiver) a stale key gets one new event, so the receiver
 // always reads the newest state after the last news, however many updates it skipped.
@@ -22,7 +23,7 @@ public:
 
     // True when no event of the key is queued: the caller posts one. False when one is queued already,
     // which is then stale.
-    bool claim(std::uint32_t key) {
+    bool claim(std::uint64_t key) {
         std::lock_guard<std::mutex> lock(m_mutex);
         const auto [it, inserted] = m_queued.try_emplace(key, false);
         if (!inserted) {
@@ -34,7 +35,7 @@ public:
     // The queued event of the key is gone. When it was stale and the receiver still listens, the key stays
     // claimed and repost(receiver) queues its successor; otherwise the key is free again. Called on the
     // receiver's thread, so the receiver cannot go away meanwhile.
-    template <class Repost> void release(std::uint32_t key, Repost repost) {
+    template <class Repost> void release(std::uint64_t key, Repost repost) {
         QObject* receiver = nullptr;
         {
             std::lock_guard<std::mutex> lock(m_mutex);
@@ -65,7 +66,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::unordered_map<std::uint32_t, bool> m_queued; // key -> news came since its event was queued
+    std::unordered_map<std::uint64_t, bool> m_queued; // key -> news came since its event was queued
     QPointer<QObject> m_receiver;
     bool m_open = true;
 };

@@ -55,11 +55,19 @@ public:
     // key on the delivery it was given.
     template <class Event> void postCoalesced(std::uint32_t key) const {
         static_assert(std::is_base_of_v<QEvent, Event>);
+        postCoalesced(key, [key](const std::shared_ptr<CoalescedDelivery>& delivery) {
+            return new Event(key, delivery);
+        });
+    }
+    // The same with the event made by make(delivery), called under the list's mutex for each receiver that
+    // gets one.
+    template <class Make> void postCoalesced(std::uint64_t key, Make make) const {
         std::lock_guard<std::mutex> lock(m_mutex);
         for (const Entry& entry : m_entries) {
             QObject* receiver = entry.guard.data();
             if (receiver != nullptr && entry.delivery->claim(key)) {
-                QCoreApplication::postEvent(receiver, new Event(key, entry.delivery));
+                QEvent* event = make(entry.delivery);
+                QCoreApplication::postEvent(receiver, event);
             }
         }
     }

@@ -6,6 +6,16 @@
 
 #include <QCoreApplication>
 
+LogicalPositionReportEvent::~LogicalPositionReportEvent() {
+    if (m_delivery) {
+        m_delivery->release(m_key, [this](QObject* receiver) {
+            QCoreApplication::postEvent(
+                receiver, new LogicalPositionReportEvent(m_accountID, m_strategyID, m_instrumentID,
+                                                         m_refresh(), m_delivery, m_key, m_refresh));
+        });
+    }
+}
+
 MarketDataUpdateEvent::~MarketDataUpdateEvent() {
     if (m_delivery) {
         const std::uint32_t id = getID();

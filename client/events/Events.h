@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <type_traits>
 
@@ -371,13 +372,28 @@ private:
 };
 
 // 1048: a logical position changed. The snapshot is made once by the trade client; every copy of the event
-// shares it and the last copy frees it. Receivers only read it.
+// shares it and the last copy frees it. Receivers only read it. The trade client posts it coalesced, one
+// queued per window and position: news that came while it waited is followed by one more event, whose
+// snapshot refresh() takes when it is posted. A copy (clone) never takes part in that.
 class LogicalPositionReportEvent : public AppEvent<LogicalPositionReportEvent, 48> {
 public:
+    using Refresh = std::function<std::shared_ptr<LogicalPositionDetail>()>;
+
     LogicalPositionReportEvent(std::uint32_t accountID, std::uint32_t strategyID, std::uint32_t instrumentID,
                                std::shared_ptr<LogicalPositionDetail> position)
         : m_accountID(accountID), m_strategyID(strategyID), m_instrumentID(instrumentID),
           m_position(std::move(position)) {}
+    LogicalPositionReportEvent(std::uint32_t accountID, std::uint32_t strategyID, std::uint32_t instrumentID,
+                               std::shared_ptr<LogicalPositionDetail> position,
+                               std::shared_ptr<CoalescedDelivery> delivery, std::uint64_t key,
+                               Refresh refresh)
+        : m_accountID(accountID), m_strategyID(strategyID), m_instrumentID(instrumentID),
+          m_position(std::move(position)), m_delivery(std::move(delivery)), m_key(key),
+          m_refresh(std::move(refresh)) {}
+    LogicalPositionReportEvent(const LogicalPositionReportEvent& other)
+        : AppEvent(other), m_accountID(other.m_accountID), m_strategyID(other.m_strategyID),
+          m_instrumentID(other.m_instrumentID), m_position(other.m_position) {}
+    ~LogicalPositionReportEvent() override;
     std::uint32_t getAccountID() const { return m_accountID; }
     std::uint32_t getStrategyID() const { return m_strategyID; }
     std::uint32_t getInstrumentID() const { return m_instrumentID; }
@@ -388,6 +404,9 @@ private:
     std::uint32_t m_strategyID;
     std::uint32_t m_instrumentID;
     std::shared_ptr<LogicalPositionDetail> m_position;
+    std::shared_ptr<CoalescedDelivery> m_delivery;
+    std::uint64_t m_key = 0;
+    Refresh m_refresh;
 };
 
 // 1058: the user gained or lost an account.

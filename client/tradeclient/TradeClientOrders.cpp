@@ -237,11 +237,25 @@ void TradeClient::postLogicalPosition(std::uint32_t accountID, std::uint32_t str
     if (!m_initialised || receiverList(ReceiverKind::LogicalPosition).size() == 0) {
         return;
     }
-    if (LogicalPositionDetail* position =
-            m_caches.logicalPositions.find(accountID, strategyID, instrumentID)) {
-        receiverList(ReceiverKind::LogicalPosition)
-            .post(LogicalPositionReportEvent(accountID, strategyID, instrumentID, position->clone()));
+    const LogicalPositionDetail* position =
+        m_caches.logicalPositions.find(accountID, strategyID, instrumentID);
+    if (position == nullptr) {
+        return;
     }
+    // One queued event per window and position, keyed by the detail (which lives as long as this object;
+    // the lists, destroyed last, stop every successor first). A window that is behind gets one successor
+    // with a snapshot taken when it is posted, on the window's thread.
+    std::shared_ptr<LogicalPositionDetail> snapshot;
+    const auto key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(position));
+    const LogicalPositionReportEvent::Refresh refresh = [position] { return position->clone(); };
+    receiverList(ReceiverKind::LogicalPosition)
+        .postCoalesced(key, [&](const std::shared_ptr<CoalescedDelivery>& delivery) -> QEvent* {
+            if (!snapshot) {
+                snapshot = position->clone(); // one snapshot for every window of this post
+            }
+            return new LogicalPositionReportEvent(accountID, strategyID, instrumentID, snapshot, delivery,
+                                                  key, refresh);
+        });
 }
 
 // ---- resend ------------------------------------------------------------------------------------------

@@ -144,16 +144,12 @@ bool closeOrReverse(TradeClient& client, std::uint32_t accountID, std::uint32_t 
         return false;
     }
     if (confirm) {
-        const int answer =
-            reverse ? showMessageBox(QMessageBox::Question, QObject::tr("Reverse Position"),
-                                     QObject::tr("Do you want to reverse the following position?"),
-                                     QMessageBox::Ok | QMessageBox::Cancel,
-                                     positionText(*definition, side, static_cast<std::int32_t>(size)))
-                    : showMessageBox(QMessageBox::Question, QObject::tr("Close Position"),
-                                     QObject::tr("Do you want to close the following position?"),
-                                     QMessageBox::Ok | QMessageBox::Cancel,
-                                     positionText(*definition, side, static_cast<std::int32_t>(size)));
-        if (answer != QMessageBox::Ok) {
+        const QString title = reverse ? QObject::tr("Reverse Position") : QObject::tr("Close Position");
+        const QString question = reverse ? QObject::tr("Do you want to reverse the following position?")
+                                         : QObject::tr("Do you want to close the following position?");
+        if (showMessageBox(QMessageBox::Question, title, question, QMessageBox::Ok | QMessageBox::Cancel,
+                           positionText(*definition, side, static_cast<std::int32_t>(size))) !=
+            QMessageBox::Ok) {
             return false;
         }
     }

@@ -230,6 +230,20 @@ private Q_SLOTS:
         compareBars(barsOf(series), reference(m_trades, kT0, kT0 + 400));
     }
 
+    // A minute the server's answer skipped but the live bar has is put in its place.
+    void liveBarInAGapIsInserted() {
+        BarDataAdaptor series(kMinute, static_cast<int>(kInstrument));
+        ChartDataMerger merger(m_source);
+        merger.setSeries(&series);
+        QVERIFY(merger.requestInitialBars(10));
+        const std::uint32_t id = m_source.barRequests.back().requestId;
+        play(merger, kT0 + 100, kT0 + 300);
+        std::vector<BarRecord> answer = reference(m_trades, kT0, kT0 + 300);
+        answer.erase(answer.begin() + 2); // minute 2
+        QVERIFY(merger.onBarData(message(id, reversed(answer), true)).completed);
+        compareBars(barsOf(series), reference(m_trades, kT0, kT0 + 300));
+    }
+
     void liveTradeOnAnEmptySeries() {
         BarDataAdaptor series(kMinute, static_cast<int>(kInstrument));
         ChartDataMerger merger(m_source);

@@ -168,6 +168,7 @@ private slots:
     void receiversAreIndexedByKind();
     void readersReturnCopies();
     void quotesAreCoalescedTradesAreNot();
+    void positionEventsAreCoalesced();
     void portAboveRangeIsRefused();
 
     void passwordNeverLogged();
@@ -1150,6 +1151,43 @@ void TestTradeClient::quotesAreCoalescedTradesAreNot() {
     c.stopLiveBar(35, '0');
     QVERIFY(!c.liveBar(35, '0').has_value());
     QVERIFY(c.liveBars(35, '0').empty());
+}
+
+// A position window that is behind gets one event per position and turn, and then one more whose snapshot
+// holds the newest price; two positions keep their own events.
+void TestTradeClient::positionEventsAreCoalesced() {
+    TestClient c;
+    EventRecorder r;
+    c.receivers(ReceiverKind::LogicalPosition).add(&r);
+    c.addSecurityDefinition(makeDefinition(35));
+    c.addSecurityDefinition(makeDefinition(36));
+    c.dispatchAll(); // no accounts: initialised at once, so positions are posted
+    QVERIFY(c.isInitialised());
+    for (const std::uint32_t instrument : {35u, 36u}) {
+        Order fill =
+            makeReport(makeNewOrder(instrument, 9, instrument, kNow), 700 + instrument, instrument, '2', '2');
+        fill.LastShares = 1;
+        fill.LastPx = 10.0;
+        fill.CumQty = 1;
+        c.receive(fill);
+    }
+    pumpEvents();
+    r.clear();
+    for (int i = 1; i <= 5; ++i) {
+        c.receive(trade(35, 100 + static_cast<std::uint32_t>(i), 10.0f + static_cast<float>(i), 1, i));
+    }
+    c.receive(trade(36, 100, 20.0f, 1, 1));
+    pumpEvents();
+    QCOMPARE(r.count<LogicalPositionReportEvent>(), 2);
+    r.clear();
+    pumpEvents(); // the successor of 35's event
+    const auto successors = r.of<LogicalPositionReportEvent>();
+    QCOMPARE(successors.size(), std::size_t(1));
+    QCOMPARE(successors[0]->getInstrumentID(), 35u);
+    QCOMPARE(successors[0]->getPosition()->getLastPx(), 15.0);
+    r.clear();
+    pumpEvents();
+    QCOMPARE(r.count<LogicalPositionReportEvent>(), 0);
 }
 
 void TestTradeClient::lastPriceRevaluesOnlyItsInstrument() {

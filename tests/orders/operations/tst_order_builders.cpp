@@ -1,8 +1,8 @@
 // The order operations against a trade client without a socket: what they build, what they refuse and
 // what reaches the client's hand-over, read back from the encoded bodies the client would have sent.
 
-#include "tests/client/tradeclient/TradeClientTestSupport.h"
 #include "tests/orders/support/MessageBoxRecorder.h"
+#include "tests/orders/support/OrderTestClient.h"
 
 #include "app/core/Logger.h"
 #include "orders/ops/OrderOperations.h"
@@ -13,55 +13,7 @@
 #include <cmath>
 #include <cstring>
 
-namespace {
-
-constexpr std::uint32_t kUserID = 77;
-constexpr std::uint32_t kAccount = 5;
-constexpr std::uint32_t kNative = 101;    // every order type natively
-constexpr std::uint32_t kPlain = 102;     // Limit and Market only
-constexpr std::uint32_t kLimitOnly = 103; // Limit only
-
-SecurityDefinition definition(std::uint32_t id, unsigned mask, int decimals = 1, float tick = 0.2f) {
-    SecurityDefinition d = makeDefinition(id);
-    d.OrdTypeMask = mask;
-    d.DecimalPlace = static_cast<std::int8_t>(decimals);
-    d.TickSize = tick;
-    return d;
-}
-
-// A client that counts as online: connected and logged on, its sends kept.
-class OnlineClient : public TestClient {
-public:
-    OnlineClient() {
-        onConnected();
-        receive(makeLogonReply(kUserID, 20261222));
-        addSecurityDefinition(definition(kNative, 0xFFFFFFFFu));
-        addSecurityDefinition(definition(kPlain, 0x41));
-        addSecurityDefinition(definition(kLimitOnly, 0x1));
-        cacheAccounts({accountWithId(kAccount)});
-        clearSent();
-    }
-    std::vector<Order> sentOrders(char type) {
-        std::vector<Order> orders;
-        for (const std::string& body : sentOfType(type)) {
-            orders.push_back(decoded<Order>(body));
-        }
-        return orders;
-    }
-};
-
-// The execution report that makes an order known to the client's book.
-Order workingReport(std::uint32_t instrument, std::uint32_t orderID, std::uint32_t clOrdID) {
-    Order request = makeNewOrder(clOrdID, kAccount, instrument, 1'800'000'000);
-    request.Price = 3000.4;
-    request.OrderQty = 10;
-    Order report = makeReport(request, orderID, orderID, ExecType::New, OrdStatus::New);
-    report.ReserveBits = 1;
-    std::memcpy(report.Reserve1, "tag-1", 5);
-    return report;
-}
-
-} // namespace
+using namespace ordertest;
 
 class TestOrderBuilders : public QObject {
     Q_OBJECT
@@ -155,7 +107,7 @@ void TestOrderBuilders::syntheticMask() {
     QFETCH(bool, synthetic);
     QFETCH(bool, carry);
     QFETCH(unsigned, mask);
-    OnlineClient c;
+    OrderTestClient c;
     QVERIFY(sendNewOrder(c, instrument, kAccount, ordType, timeInForce, '0', '0', '1', 3000.2, 3000.0, 1,
                          carry, 0, synthetic));
     const auto sent = c.sentOrders(ORDER_SINGLE);
@@ -164,7 +116,7 @@ void TestOrderBuilders::syntheticMask() {
 }
 
 void TestOrderBuilders::newOrderFields() {
-    OnlineClient c;
+    OrderTestClient c;
     std::set<std::uint32_t> ids;
     QVERIFY(sendNewOrder(c, kNative, kAccount, '2', '0', '0', '0', '2', 3000.4, 2999.8, 7, false, 0, false,
                          nullptr, &ids));
@@ -199,7 +151,7 @@ void TestOrderBuilders::newOrderFields() {
 }
 
 void TestOrderBuilders::openCloseAndHedgeNeverSent() {
-    OnlineClient c;
+    OrderTestClient c;
     for (const char code : {'1', '2', '3', '4', '5', '6'}) {
         QVERIFY(sendNewOrder(c, kNative, kAccount, '2', '0', code, '2', '1', 3000.0, 0, 1, false, 0, false));
     }
@@ -218,7 +170,7 @@ void TestOrderBuilders::openCloseAndHedgeNeverSent() {
 }
 
 void TestOrderBuilders::goodTillDateNeedsItsExpiry() {
-    OnlineClient c;
+    OrderTestClient c;
     QVERIFY(!sendNewOrder(c, kNative, kAccount, '2', '6', '0', '0', '1', 3000.0, 0, 1, false, 0, false));
     QVERIFY(c.sentOrders(ORDER_SINGLE).empty());
     QVERIFY(sendNewOrder(c, kNative, kAccount, '2', '6', '0', '0', '1', 3000.0, 0, 1, false, 0, false,
@@ -243,7 +195,7 @@ void TestOrderBuilders::refusals() {
     QFETCH(bool, online);
     QFETCH(unsigned, instrument);
     QFETCH(unsigned, strategy);
-    OnlineClient c;
+    OrderTestClient c;
     if (!online) {
         c.onDisconnected();
     }
@@ -284,7 +236,7 @@ void TestOrderBuilders::amendAndCancelAreCopiesOfTheReport() {
 }
 
 void TestOrderBuilders::amendWithoutValuesResendsTheReport() {
-    OnlineClient c;
+    OrderTestClient c;
     c.receive(workingReport(kNative, 41, 13));
     QVERIFY(amendOrder(c, kNative, 41, std::nullopt, std::nullopt));
     const auto sent = c.sentOrders(ORDER_CANCEL_REPLACE_REQUEST);
@@ -296,7 +248,7 @@ void TestOrderBuilders::amendWithoutValuesResendsTheReport() {
 }
 
 void TestOrderBuilders::pendingOrderIsNotTouched() {
-    OnlineClient c;
+    OrderTestClient c;
     c.receive(workingReport(kNative, 42, 14));
     MessageBoxRecorder boxes;
     QVERIFY(amendOrder(c, kNative, 42, 3000.8, std::nullopt));
@@ -320,7 +272,7 @@ void TestOrderBuilders::pendingOrderIsNotTouched() {
 }
 
 void TestOrderBuilders::adjustWithoutPriceShowsTheBox() {
-    OnlineClient c;
+    OrderTestClient c;
     MessageBoxRecorder boxes;
     const SecurityDefinition limitOnly = *c.security(kLimitOnly);
     // Limit only and no quote: no price for the order.
@@ -382,7 +334,7 @@ void TestOrderBuilders::tagIsCutOnACharacter() {
     for (int i = 1 + static_cast<int>(bytes.size()); i < kReserveBlockLength; ++i) {
         QCOMPARE(block[i], '\0');
     }
-    OnlineClient c;
+    OrderTestClient c;
     QVERIFY(
         sendNewOrder(c, kNative, kAccount, '2', '0', '0', '0', '1', 3000.0, 0, 1, false, 0, false, block));
     const Order order = c.sentOrders(ORDER_SINGLE).at(0);
@@ -390,7 +342,7 @@ void TestOrderBuilders::tagIsCutOnACharacter() {
 }
 
 void TestOrderBuilders::localRejects() {
-    OnlineClient c;
+    OrderTestClient c;
     EventRecorder recorder;
     c.receivers(ReceiverKind::LocalReject).add(&recorder);
     Order order = workingReport(kNative, 43, 15);

@@ -28,7 +28,6 @@ constexpr std::uint32_t kLimitOnly = 204; // Limit only
 quorvex::sim::SimConfig config() {
     quorvex::sim::SimConfig c = SimSession::defaultConfig();
     c.instruments[1].ordTypeMask = 0x41;
-    c.instruments[2].referencePrice = 45.6; // on its tick of 0.2
     quorvex::sim::InstrumentSpec limitOnly = c.instruments[0];
     limitOnly.id = kLimitOnly;
     limitOnly.symbol = "S204";

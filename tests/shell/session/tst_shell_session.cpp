@@ -23,6 +23,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -571,6 +572,12 @@ void TestShellSession::currencyForm() {
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
         QCOMPARE(dialog.size(), QSize(240, 158));
+        // The three columns fit: the rates are not hidden behind a scroll bar.
+        QTableWidget* t = dialog.table();
+        QVERIFY(!t->horizontalScrollBar()->isVisible());
+        QCOMPARE(t->columnWidth(0), 60);
+        QCOMPARE(t->columnWidth(1), 90);
+        QVERIFY(t->columnViewportPosition(2) + t->columnWidth(2) <= t->viewport()->width());
         dialog.table()->cellWidget(1, 0)->findChild<QRadioButton*>()->setChecked(true);
         QVERIFY(testsupport::saveScreenshot(&dialog, QStringLiteral("CurrencyListDialog")));
     }

@@ -1,0 +1,928 @@
+// The price ladders, their manager and the price-depth panel with the real trade client against the
+// simulator: the ladder's display, orders from its cells, drags and the quantity editor, Flatten and
+// Reverse, the saved ladders across a restart of the client, the depth panel's marks, clicks and keys;
+// each window photographed in English and Chinese.
+
+#include "tests/support/Screenshots.h"
+#include "tests/support/SimSession.h"
+#include "tests/support/TestLanguage.h"
+
+#include "app/core/AppDataHelper.h"
+#include "app/core/DBOperator.h"
+#include "app/core/GeneralSettings.h"
+#include "app/core/IniSetting.h"
+#include "app/core/Vocabulary.h"
+#include "app/widgets/ModalSeams.h"
+#include "app/widgets/WindowHelpers.h"
+#include "chart/model/ColorSettings.h"
+#include "chart/model/ThemeConfig.h"
+#include "client/core/LogicalPosition.h"
+#include "client/tradeclient/TradeClient.h"
+#include "orders/ops/OrderOperations.h"
+#include "quotes/core/ReflectorWrapper.h"
+#include "quotes/ladder/PriceDepthDialog.h"
+#include "quotes/ladder/ReflectorDialog.h"
+#include "quotes/ladder/ReflectorManager.h"
+#include "shell/MyCornerData.h"
+#include "shell/QPriceTicksWidget.h"
+#include "shell/QTableWidgetEx.h"
+#include "shell/ShellEvents.h"
+#include "sim/Simulator.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QToolButton>
+#include <QtTest/qtestspontaneevent.h>
+#include <QtTest>
+
+#include <memory>
+
+using testsupport::SimSession;
+using testsupport::TestLanguage;
+using testsupport::waitUntil;
+
+namespace {
+
+constexpr std::uint32_t kInstrument = 201;
+constexpr std::uint32_t kOtherInstrument = 202;
+constexpr std::uint32_t kAccount = 31;
+constexpr std::uint32_t kSecondAccount = 32;
+using Col = ReflectorDialog::Column;
+
+template <typename T> T* child(QWidget* parent, const char* name) {
+    T* widget = parent->findChild<T*>(QLatin1String(name));
+    if (!widget) {
+        qFatal("no %s", name);
+    }
+    return widget;
+}
+
+// Every message box answered with a chosen button; their titles and texts in order.
+struct Boxes {
+    QStringList texts;
+    QStringList titles;
+    int answer;
+    explicit Boxes(int answerWith = QMessageBox::Yes) : answer(answerWith) {
+        setMessageBoxAnswerer([this](QMessageBox& box) {
+            texts << box.text();
+            titles << box.windowTitle();
+            return answer;
+        });
+    }
+    ~Boxes() { setMessageBoxAnswerer({}); }
+};
+
+QString text(ReflectorDialog* ladder, int row, int column) {
+    const QTableWidgetItem* item = ladder->table()->item(row, column);
+    return item ? item->text() : QString();
+}
+
+QString hidden(ReflectorDialog* ladder, int row, int column) {
+    const QTableWidgetItem* item = ladder->table()->item(row, column);
+    return item ? item->whatsThis() : QString();
+}
+
+QPoint cellCentre(QTableWidget* table, int row, int column) {
+    return table->visualRect(table->model()->index(row, column)).center();
+}
+
+void click(QTableWidget* table, int row, int column, Qt::MouseButton button = Qt::LeftButton) {
+    QTest::mouseClick(table->viewport(), button, Qt::NoModifier, cellCentre(table, row, column));
+}
+
+// A move of the mouse over the table's cells, at an event position.
+void moveTo(QTableWidget* table, int row, int column, Qt::MouseButtons buttons) {
+    const QPoint pos = cellCentre(table, row, column);
+    QMouseEvent move(QEvent::MouseMove, pos, table->viewport()->mapToGlobal(pos), Qt::NoButton, buttons,
+                     Qt::NoModifier);
+    QApplication::sendEvent(table->viewport(), &move);
+}
+
+void wheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers) {
+    const QPointF pos(widget->width() / 2.0, widget->height() / 2.0);
+    QWheelEvent event(pos, widget->mapToGlobal(pos), QPoint(), QPoint(0, delta), Qt::NoButton, modifiers,
+                      Qt::NoScrollPhase, false);
+    // As the window system delivers it: a wheel the table does not use goes on to the ladder.
+    QSpontaneKeyEvent::setSpontaneous(&event);
+    QApplication::sendEvent(widget, &event);
+}
+
+// The working orders of an account in the instrument, by their newest reports.
+std::vector<Order> working(TradeClient& client, std::uint32_t account,
+                           std::uint32_t instrument = kInstrument) {
+    std::vector<Order> orders;
+    client.withOrderBook(instrument, [&](const OrderBook& book) { orders = book.workingOrders(account); });
+    return orders;
+}
+
+Order lastReport(TradeClient& client, std::uint32_t orderId, std::uint32_t instrument = kInstrument) {
+    Order report{};
+    client.withOrderBook(instrument,
+                         [&](const OrderBook& book) { report = book.lastExecutionReport(orderId); });
+    return report;
+}
+
+int position(TradeClient& client, std::uint32_t account = kAccount) {
+    const auto p = client.logicalPosition(account, 0, kInstrument);
+    return p ? p->getPosition() : 0;
+}
+
+// The panel at its size hint, shown, on the test's instrument.
+void showPanel(PriceDepthDialog& panel) {
+    panel.resize(panel.sizeHint());
+    panel.show();
+    panel.setInstrument(kInstrument);
+}
+
+std::size_t requestCount(SimSession& session) {
+    return session.client().storedOrderMessageCount() + session.client().pendingNewOrders().size();
+}
+
+} // namespace
+
+class LadderWindowsTest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void openNearTheCursorAndLive();
+    void refusedWithoutDefinition();
+    void rowsKeysAndWheel();
+    void limitOrderDragAndPull();
+    void marketOrderFromTheEdgeRows();
+    void confirmationAndAccountZero();
+    void flattenAndReverse_data();
+    void flattenAndReverse();
+    void quantityEditor();
+    void savedWhenChangedAndRestoredLive();
+    void restoreDropsDelistedAndRunsOnce();
+    void closedLadderIsForgotten();
+    void languageChange();
+    void depthPanelLevelsAndSubscription();
+    void depthPanelMarksAndCancel();
+    void depthPanelKeys();
+    void depthPanelClicks();
+    void screenshots();
+
+private:
+    ReflectorDialog* openLadder();
+    bool waitLive(ReflectorDialog* ladder);
+    // Sends a limit order from the ladder's BidQ or AskQ cell and waits until the ladder shows it.
+    std::uint32_t placeFromLadder(ReflectorDialog* ladder, int row, bool buy, int quantity);
+    bool buildPosition(int quantity);
+
+    std::unique_ptr<SimSession> m_session;
+    std::unique_ptr<ReflectorManager> m_manager;
+};
+
+void LadderWindowsTest::initTestCase() {
+    TestLanguage::setUp();
+}
+
+void LadderWindowsTest::init() {
+    m_session = std::make_unique<SimSession>();
+    QVERIFY(m_session->start());
+    ReflectorWrapper::clear();
+    m_manager = std::make_unique<ReflectorManager>();
+}
+
+void LadderWindowsTest::cleanup() {
+    setMessageBoxAnswerer({});
+    setDialogRunner({});
+    TestLanguage::use(TestLanguage::kEnglish);
+    m_manager.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    m_session.reset();
+    ReflectorWrapper::clear();
+}
+
+ReflectorDialog* LadderWindowsTest::openLadder() {
+    return m_manager->openReflector(nullptr, kInstrument, QPoint(400, 20));
+}
+
+bool LadderWindowsTest::waitLive(ReflectorDialog* ladder) {
+    return waitUntil([&] {
+        return ladder->layout().hasPrices() &&
+               ladder->layout().bidQuantity(ladder->layout().anchorBidRow()) > 0;
+    });
+}
+
+std::uint32_t LadderWindowsTest::placeFromLadder(ReflectorDialog* ladder, int row, bool buy, int quantity) {
+    const std::int64_t ticks = ladder->layout().ticksAt(row);
+    const std::size_t before = working(m_session->client(), kAccount).size();
+    child<QSpinBox>(ladder, "m_orderQty")->setValue(quantity);
+    click(ladder->table(), row, buy ? Col::BidQ : Col::AskQ);
+    if (!waitUntil([&] { return working(m_session->client(), kAccount).size() == before + 1; })) {
+        return 0;
+    }
+    std::uint32_t id = 0;
+    for (const Order& o : working(m_session->client(), kAccount)) {
+        if (ladder->layout().grid().ticksOf(o.Price) == ticks) {
+            id = std::max(id, o.OrderID);
+        }
+    }
+    waitUntil([&] {
+        return hidden(ladder, ladder->layout().rowOfTicks(ticks), buy ? Col::BP : Col::AP)
+            .contains(QString::number(id));
+    });
+    return id;
+}
+
+bool LadderWindowsTest::buildPosition(int quantity) {
+    if (!sendNewOrder(m_session->client(), kInstrument, kAccount, '1', '3', 0, 0, '1', 0.0, 0.0, quantity,
+                      false, 0, false)) {
+        return false;
+    }
+    return waitUntil([&] { return position(m_session->client()) == quantity; });
+}
+
+void LadderWindowsTest::openNearTheCursorAndLive() {
+    TradeClient& client = m_session->client();
+    QCOMPARE(client.subscriptionCount(kInstrument), 0);
+    ReflectorDialog* ladder = m_manager->openReflector(nullptr, kInstrument, QPoint(800, 300));
+    QVERIFY(ladder);
+    QCOMPARE(ladder->pos(), QPoint(800 - 351 / 2, 300));
+    QVERIFY(ladder->isVisible());
+    QCOMPARE(ladder->rowCount(), 26);
+    QCOMPARE(ladder->accountId(), kAccount);
+    QCOMPARE(child<QComboBox>(ladder, "m_accountComboBox")->currentText(), QStringLiteral("ACC-31"));
+    QCOMPARE(child<QSpinBox>(ladder, "m_orderQty")->value(), 1);
+    QVERIFY(!child<QCheckBox>(ladder, "m_enableMktOrderCheckBox")->isChecked());
+    QCOMPARE(ladder->windowTitle(), QStringLiteral("SIMX/S201/C201 - Nimbal Ladder"));
+    // The ladder holds its own subscription, so it is live without any other window.
+    QCOMPARE(client.subscriptionCount(kInstrument), 1);
+    QVERIFY(waitLive(ladder));
+
+    const LadderLayout& layout = ladder->layout();
+    QCOMPARE(layout.anchorAskRow(), 12);
+    QCOMPARE(layout.anchorBidRow(), 13);
+    const std::optional<MarketDataRecord> md = client.marketData(kInstrument);
+    QVERIFY(md);
+    QCOMPARE(hidden(ladder, 13, Col::Price), layout.grid().priceText(md->getDepthPrice('1', 1)));
+    QCOMPARE(text(ladder, 13, Col::BidQ), QString::number(md->getDepthVolume('1', 1)));
+    QCOMPARE(text(ladder, 12, Col::AskQ), QString::number(md->getDepthVolume('2', 1)));
+    QCOMPARE(text(ladder, 0, Col::BidQ), QStringLiteral("BUY"));
+    QCOMPARE(text(ladder, 0, Col::Price), QStringLiteral("PRICE"));
+    QCOMPARE(text(ladder, 0, Col::AskQ), QStringLiteral("SELL"));
+    QCOMPARE(text(ladder, 25, Col::BidQ), QStringLiteral("MKT"));
+    QCOMPARE(text(ladder, 25, Col::AskQ), QStringLiteral("MKT"));
+
+    // A move of the market re-lays the rows once the quote arrives.
+    const double moved = md->getDepthPrice('1', 1) + 1.0;
+    QVERIFY(m_session->simulator().setPrice(kInstrument, moved + 0.1));
+    QVERIFY(waitUntil(
+        [&] { return client.marketData(kInstrument)->getDepthPrice('1', 1) > md->getDepthPrice('1', 1); }));
+    QVERIFY(waitUntil([&] {
+        return hidden(ladder, 13, Col::Price) ==
+               layout.grid().priceText(client.marketData(kInstrument)->getDepthPrice('1', 1));
+    }));
+
+    m_manager->closeAll();
+    QCOMPARE(client.subscriptionCount(kInstrument), 0);
+}
+
+void LadderWindowsTest::refusedWithoutDefinition() {
+    Boxes boxes(QMessageBox::Ok);
+    QVERIFY(m_manager->openReflector(nullptr, 999, QPoint(100, 100)) == nullptr);
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY(boxes.texts.first().contains(QStringLiteral("999")));
+    QVERIFY(m_manager->reflectors().empty());
+    QCOMPARE(m_session->client().subscriptionCount(999), 0);
+}
+
+void LadderWindowsTest::rowsKeysAndWheel() {
+    ReflectorDialog* ladder = openLadder();
+    QVERIFY(waitLive(ladder));
+    const std::int64_t top = ladder->layout().ticksAt(1);
+
+    // Up and Down reaching the window change the rows by two, never below three.
+    QTest::keyClick(ladder, Qt::Key_Up);
+    QCOMPARE(ladder->rowCount(), 28);
+    QCOMPARE(ladder->table()->rowCount(), 28);
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(ladder, Qt::Key_Down);
+    }
+    QCOMPARE(ladder->rowCount(), 4);
+    QTest::keyClick(ladder, Qt::Key_Down);
+    QCOMPARE(ladder->rowCount(), 4);
+    QTest::keyClick(ladder, Qt::Key_Up);
+    QCOMPARE(ladder->rowCount(), 6);
+    QTest::keyClick(ladder, Qt::Key_Down);
+    QTest::keyClick(ladder, Qt::Key_Up);
+    // Five rows: Down leaves three.
+    QTest::keyClick(ladder, Qt::Key_Up);
+    QCOMPARE(ladder->rowCount(), 8);
+
+    // Escape is swallowed: the ladder stays open.
+    QTest::keyClick(ladder, Qt::Key_Escape);
+    QVERIFY(ladder->isVisible());
+
+    // Back to 26 rows with Ctrl and the wheel over the table.
+    for (int i = 0; i < 9; ++i) {
+        wheel(ladder->table()->viewport(), 120, Qt::ControlModifier);
+    }
+    QCOMPARE(ladder->rowCount(), 26);
+    QCOMPARE(ladder->layout().ticksAt(1), top);
+    wheel(ladder->table()->viewport(), 120, Qt::NoModifier);
+    QCOMPARE(ladder->scrollOffset(), 1);
+    QCOMPARE(ladder->rowCount(), 26);
+    QCOMPARE(ladder->layout().ticksAt(1), top - 1);
+    wheel(ladder->table()->viewport(), -120, Qt::NoModifier);
+    wheel(ladder->table()->viewport(), -120, Qt::NoModifier);
+    QCOMPARE(ladder->layout().ticksAt(1), top + 1);
+    // The offset is not part of what is saved; the row count is.
+    QCOMPARE(ladder->record().PriceCount, 24);
+}
+
+void LadderWindowsTest::limitOrderDragAndPull() {
+    TradeClient& client = m_session->client();
+    ReflectorDialog* ladder = openLadder();
+    QVERIFY(waitLive(ladder));
+    QTableWidgetEx* t = ladder->table();
+    const int bidRow = ladder->layout().anchorBidRow();
+    const int row = bidRow + 3;
+    const double price = ladder->layout().priceAt(row);
+
+    const std::uint32_t id = placeFromLadder(ladder, row, true, 5);
+    QVERIFY(id != 0);
+    const Order placed = lastReport(client, id);
+    QCOMPARE(placed.Side, '1');
+    QCOMPARE(placed.OrdType, '2');
+    QCOMPARE(placed.TimeInForce, '0');
+    QCOMPARE(placed.OrderQty, 5);
+    QCOMPARE(placed.AccountID, kAccount);
+    QCOMPARE(placed.Price, price);
+    QCOMPARE(text(ladder, row, Col::MBQ), QStringLiteral("5"));
+    QCOMPARE(text(ladder, row, Col::BP), QStringLiteral("X"));
+    QCOMPARE(text(ladder, 0, Col::BP), QStringLiteral("X"));
+    QCOMPARE(text(ladder, 25, Col::BP), QStringLiteral("X"));
+    QCOMPARE(text(ladder, 0, Col::AP), QString());
+
+    // Drops that change nothing: the start row, another column, the header row.
+    for (const auto& [toRow, column] :
+         {std::pair{row, int(Col::MBQ)}, std::pair{row - 2, int(Col::BidQ)}, std::pair{0, int(Col::MBQ)}}) {
+        QTest::mousePress(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, row, Col::MBQ));
+        QVERIFY(ladder->dragRecord().has_value());
+        moveTo(t, toRow, column, Qt::LeftButton);
+        QTest::mouseRelease(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, toRow, column));
+        QVERIFY(!ladder->dragRecord().has_value());
+    }
+    QTest::qWait(200);
+    QCOMPARE(lastReport(client, id).Price, price);
+
+    // Two rows up: the order moves there with its quantity, as the same order.
+    QTest::mousePress(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, row, Col::MBQ));
+    moveTo(t, row - 2, Col::MBQ, Qt::LeftButton);
+    QCOMPARE(ladder->dragRecord()->targetRow, row - 2);
+    QCOMPARE(ladder->dragRecord()->quantity, 5);
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, row - 2, Col::MBQ));
+    const double newPrice = ladder->layout().priceAt(row - 2);
+    QVERIFY(waitUntil([&] { return lastReport(client, id).Price == newPrice; }));
+    QCOMPARE(lastReport(client, id).OrderQty, 5);
+    QVERIFY(waitUntil([&] { return text(ladder, row - 2, Col::MBQ) == QStringLiteral("5"); }));
+    QCOMPARE(text(ladder, row, Col::MBQ), QString());
+    QCOMPARE(hidden(ladder, row - 2, Col::BP), QString::number(id));
+
+    // A BP cell without orders cancels nothing; the one with the order cancels it.
+    click(t, row, Col::BP);
+    QTest::qWait(100);
+    QCOMPARE(working(client, kAccount).size(), std::size_t(1));
+    click(t, row - 2, Col::BP);
+    QVERIFY(waitUntil([&] { return working(client, kAccount).empty(); }));
+    QCOMPARE(lastReport(client, id).OrdStatus, '4');
+    QVERIFY(waitUntil([&] { return text(ladder, row - 2, Col::MBQ).isEmpty(); }));
+    QCOMPARE(text(ladder, 0, Col::BP), QString());
+}
+
+void LadderWindowsTest::marketOrderFromTheEdgeRows() {
+    TradeClient& client = m_session->client();
+    ReflectorDialog* ladder = openLadder();
+    QVERIFY(waitLive(ladder));
+    Boxes boxes;
+    child<QCheckBox>(ladder, "m_confirmOrder")->setChecked(true);
+    QTableWidgetEx* t = ladder->table();
+    const int last = ladder->rowCount() - 1;
+
+    // Without "Enable Market Order" nothing leaves.
+    const std::size_t before = requestCount(*m_session);
+    click(t, last, Col::BidQ);
+    click(t, 0, Col::AskQ);
+    QTest::qWait(200);
+    QCOMPARE(requestCount(*m_session), before);
+
+    child<QCheckBox>(ladder, "m_enableMktOrderCheckBox")->setChecked(true);
+    child<QSpinBox>(ladder, "m_orderQty")->setValue(2);
+    click(t, last, Col::BidQ);
+    QVERIFY(waitUntil([&] { return position(client) == 2; }));
+    QVERIFY(
+        waitUntil([&] { return child<QLabel>(ladder, "m_positionLabel")->text() == QStringLiteral("2"); }));
+    // "BUY" in the header row buys at the market too; no confirmation for market orders.
+    click(t, 0, Col::BidQ);
+    QVERIFY(waitUntil([&] { return position(client) == 4; }));
+    click(t, 0, Col::AskQ);
+    QVERIFY(waitUntil([&] { return position(client) == 2; }));
+    QVERIFY(boxes.texts.isEmpty());
+    QVERIFY(ladder->record().EnableMktOrder);
+}
+
+void LadderWindowsTest::confirmationAndAccountZero() {
+    TradeClient& client = m_session->client();
+    ReflectorDialog* ladder = openLadder();
+    QVERIFY(waitLive(ladder));
+    const int row = ladder->layout().anchorBidRow() + 2;
+    child<QCheckBox>(ladder, "m_confirmOrder")->setChecked(true);
+    {
+        Boxes no(QMessageBox::No);
+        click(ladder->table(), row, Col::BidQ);
+        QCOMPARE(no.texts, QStringList{QStringLiteral("Do you confirm to place new order?")});
+        QCOMPARE(no.titles.first(), QStringLiteral("Quorvex"));
+    }
+    QTest::qWait(200);
+    QVERIFY(working(client, kAccount).empty());
+
+    // A saved ladder of an account the user does not have shows no account and trades for none: the
+    // trader is told instead of the order vanishing.
+    const QRect geometry(50, 50, 351, 600);
+    auto* orphan = new ReflectorDialog(m_manager.get(), QStringLiteral("{orphan}"), 77, kInstrument, 1, 24,
+                                       true, &geometry);
+    std::unique_ptr<ReflectorDialog> guard(orphan);
+    orphan->show();
+    QVERIFY(waitLive(orphan));
+    QCOMPARE(orphan->accountId(), 0u);
+    QCOMPARE(child<QComboBox>(orphan, "m_accountComboBox")->currentIndex(), -1);
+    QCOMPARE(orphan->record().AccountID, 0u);
+    {
+        Boxes yes(QMessageBox::Yes);
+        click(orphan->table(), row, Col::BidQ);
+        click(orphan->table(), orphan->rowCount() - 1, Col::AskQ);
+        QCOMPARE(yes.texts.size(), 2);
+        QVERIFY(yes.texts.at(1).contains(QStringLiteral("account")));
+    }
+    QTest::qWait(200);
+    QVERIFY(working(client, kAccount).empty());
+    QCOMPARE(position(client), 0);
+    // Choosing an account in the box makes the ladder trade for it.
+    child<QComboBox>(orphan, "m_accountComboBox")->setCurrentIndex(1);
+    QCOMPARE(orphan->accountId(), kSecondAccount);
+    child<QCheckBox>(orphan, "m_confirmOrder")->setChecked(false);
+    click(orphan->table(), row, Col::BidQ);
+    QVERIFY(waitUntil([&] { return working(client, kSecondAccount).size() == 1; }));
+}
+
+void LadderWindowsTest::flattenAndReverse_data() {
+    QTest::addColumn<bool>("reverse");
+    QTest::addColumn<bool>("withWorking");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<int>("expected");
+    QTest::addColumn<int>("boxes");
+    QTest::newRow("flatten") << false << false << int(QMessageBox::Yes) << 0 << 0;
+    QTest::newRow("flatten, working orders, yes") << false << true << int(QMessageBox::Yes) << 0 << 1;
+    QTest::newRow("flatten, working orders, no") << false << true << int(QMessageBox::No) << 2 << 1;
+    QTest::newRow("reverse") << true << false << int(QMessageBox::Yes) << -2 << 0;
+    QTest::newRow("reverse, working orders, yes") << true << true << int(QMessageBox::Yes) << -2 << 1;
+    QTest::newRow("reverse, working orders, no") << true << true << int(QMessageBox::No) << 2 << 1;
+}
+
+void LadderWindowsTest::flattenAndReverse() {
+    QFETCH(bool, reverse);
+    QFETCH(bool, withWorking);
+    QFETCH(int, answer);
+    QFETCH(int, expected);
+    QFETCH(int, boxes);
+    TradeClient& client = m_session->client();
+    ReflectorDialog* ladder = openLadder();
+    QVERIFY(waitLive(ladder));
+    QVERIFY(buildPosition(2));
+    QVERIFY(
+        waitUntil([&] { return child<QLabel>(ladder, "m_positionLabel")->text() == QStringLiteral("2"); }));
+    if (withWorking) {
+        QVERIFY(placeFromLadder(ladder, 2, false, 1) != 0);
+    }
+    Boxes shown(answer);
+    QTest::mouseClick(
+        child<QPushButton>(ladder, reverse ? "m_reversePositionButton" : "m_closePositionButton"),
+        Qt::LeftButton);
+    QCOMPARE(shown.texts.size(), boxes);
+    if (boxes > 0) {
+        QVERIFY(shown.texts.first().contains(reverse ? QStringLiteral("reverse") : QStringLiteral("close")));
+    }
+    if (expected != 2) {
+        QVERIFY(waitUntil([&] { return position(client) == expected; }));
+        QVERIFY(waitUntil(
+            [&] { return child<QLabel>(ladder, "m_positionLabel")->text() == QString::number(expected); }));
+    } else {
+        QTest::qWait(300);
+        QCOMPARE(position(client), 2);
+    }
+    // The working orders are left in the market either way.
+    QCOMPARE(working(client, kAccount).size(), std::size_t(withWorking ? 1 : 0));
+}
+
+void LadderWindowsTest::quantityEditor() {
+    TradeClient& client = m_session->client();
+    ReflectorDialog* ladder = openLadder();
+    QVERIFY(waitLive(ladder));
+    const int row = 3;
+    const std::uint32_t first = placeFromLadder(ladder, row, false, 3);
+    const std::uint32_t second = placeFromLadder(ladder, row, false, 4);
+    QVERIFY(first != 0 && second != 0 && first < second);
+    QVERIFY(waitUntil([&] { return text(ladder, row, Col::MAQ) == QStringLiteral("7"); }));
+    QCOMPARE(hidden(ladder, row, Col::AP), QStringLiteral("%1,%2").arg(first).arg(second));
+    QCOMPARE(text(ladder, row, Col::AP), QStringLiteral("X"));
+
+    // Nothing for an empty quantity cell.
+    QPriceTicksWidget* editor = ladder->quantityEditor();
+    click(ladder->table(), row + 1, Col::MAQ, Qt::RightButton);
+    QVERIFY(!editor->isVisible());
+
+    const auto choose = [&](int value, int decreaseClicks) {
+        click(ladder->table(), row, Col::MAQ, Qt::RightButton);
+        if (!editor->isVisible()) {
+            return false;
+        }
+        for (int i = 0; i < decreaseClicks; ++i) {
+            QTest::mouseClick(child<QToolButton>(editor, "m_decreaseToolButton"), Qt::LeftButton);
+        }
+        QTableWidget* values = editor->table();
+        for (int r = 0; r < values->rowCount(); ++r) {
+            if (values->item(r, 0) && values->item(r, 0)->text() == QString::number(value)) {
+                QTest::mouseClick(values->viewport(), Qt::LeftButton, Qt::NoModifier,
+                                  cellCentre(values, r, 0));
+                return true;
+            }
+        }
+        return false;
+    };
+    // The editor lies to the right of an MAQ cell.
+    QVERIFY(choose(9, 0));
+    QVERIFY(
+        editor->geometry().left() >=
+        ladder->table()
+            ->viewport()
+            ->mapToGlobal(ladder->table()->visualItemRect(ladder->table()->item(row, Col::MAQ)).topRight())
+            .x());
+    // An increase goes whole to the first order.
+    QVERIFY(waitUntil([&] { return lastReport(client, first).OrderQty == 5; }));
+    QCOMPARE(lastReport(client, second).OrderQty, 4);
+    QVERIFY(waitUntil([&] { return text(ladder, row, Col::MAQ) == QStringLiteral("9"); }));
+
+    // 9 to 4: the first order (5) is cancelled, the second keeps its 4.
+    QVERIFY(choose(4, 3));
+    QVERIFY(waitUntil([&] { return lastReport(client, first).OrdStatus == '4'; }));
+    QCOMPARE(lastReport(client, second).OrderQty, 4);
+    QVERIFY(waitUntil([&] { return text(ladder, row, Col::MAQ) == QStringLiteral("4"); }));
+
+    // 4 to 2 (from 4 the editor offers 6 to 2): the second order is reduced by two.
+    QVERIFY(choose(2, 0));
+    QVERIFY(waitUntil([&] { return lastReport(client, second).OrderQty == 2; }));
+    QVERIFY(waitUntil([&] { return text(ladder, row, Col::MAQ) == QStringLiteral("2"); }));
+}
+
+void LadderWindowsTest::savedWhenChangedAndRestoredLive() {
+    TradeClient& client = m_session->client();
+    const QString db = m_manager->databaseFile();
+    QVERIFY(!db.isEmpty());
+    ReflectorDialog* a = m_manager->openReflector(nullptr, kInstrument, QPoint(300, 40));
+    ReflectorDialog* b = m_manager->openReflector(nullptr, kOtherInstrument, QPoint(700, 40));
+    QVERIFY(a && b);
+    const QString uuidA = a->uuid();
+    const QString uuidB = b->uuid();
+    QVERIFY(uuidA.startsWith('{') && uuidA.endsWith('}') && uuidA.size() == 38);
+    // New ladders are written once shown, without waiting for the main window to close.
+    const auto stored = [&](const QString& uuid) {
+        ReflectorWrapper::clear();
+        ReflectorWrapper::load(db);
+        const auto records = ReflectorWrapper::records();
+        const auto it = records.find(uuid);
+        return it == records.end() ? std::optional<ReflectorRecord>()
+                                   : std::optional<ReflectorRecord>(it->second);
+    };
+    QVERIFY(waitUntil([&] { return stored(uuidA) && stored(uuidB); }));
+
+    // Moved, resized and changed: written while the ladder stays open.
+    a->setGeometry(120, 130, 360, 620);
+    child<QSpinBox>(a, "m_orderQty")->setValue(7);
+    child<QCheckBox>(a, "m_enableMktOrderCheckBox")->setChecked(true);
+    QTest::keyClick(a, Qt::Key_Down);
+    child<QComboBox>(a, "m_accountComboBox")->setCurrentIndex(1);
+    const QRect geometryA = a->geometry();
+    QVERIFY(waitUntil([&] {
+        const auto r = stored(uuidA);
+        return r && r->Quantity == 7 && r->geometry() == geometryA && r->PriceCount == 22 &&
+               r->EnableMktOrder && r->AccountID == kSecondAccount;
+    }));
+    const QRect geometryB = b->geometry();
+
+    // The main window closes; the client restarts (a new session on a new simulator); the saved rows are
+    // carried into the new user database as a restart keeps the file.
+    m_manager->closeAll();
+    QTest::qWait(50);
+    ReflectorWrapper::clear();
+    ReflectorWrapper::load(db);
+    const auto saved = ReflectorWrapper::records();
+    QCOMPARE(saved.size(), std::size_t(2));
+    m_manager.reset();
+    m_session = std::make_unique<SimSession>();
+    QVERIFY(m_session->start());
+    ReflectorWrapper::clear();
+    for (const auto& entry : saved) {
+        QVERIFY(ReflectorWrapper::save(
+            AppDataHelper::userConfigDbPath(QString::fromStdString(SimSession::kUser)), entry.second));
+    }
+    ReflectorWrapper::clear();
+
+    m_manager = std::make_unique<ReflectorManager>();
+    QVERIFY(m_manager->reflectors().empty()); // none opens before the definitions are all there
+    m_manager->restoreReflectors(nullptr);
+    QCOMPARE(m_manager->reflectors().size(), std::size_t(2));
+    ReflectorDialog* ra = nullptr;
+    ReflectorDialog* rb = nullptr;
+    for (ReflectorDialog* l : m_manager->reflectors()) {
+        (l->uuid() == uuidA ? ra : rb) = l;
+    }
+    QVERIFY(ra && rb);
+    QCOMPARE(rb->uuid(), uuidB);
+    QCOMPARE(ra->geometry(), geometryA);
+    QCOMPARE(rb->geometry(), geometryB);
+    QCOMPARE(ra->rowCount(), 24);
+    QCOMPARE(child<QSpinBox>(ra, "m_orderQty")->value(), 7);
+    QVERIFY(child<QCheckBox>(ra, "m_enableMktOrderCheckBox")->isChecked());
+    QCOMPARE(ra->accountId(), kSecondAccount);
+    QCOMPARE(child<QComboBox>(ra, "m_accountComboBox")->currentText(), QStringLiteral("ACC-32"));
+    // Live: subscribed by themselves, their rows fill as the quotes arrive.
+    QCOMPARE(m_session->client().subscriptionCount(kInstrument), 1);
+    QVERIFY(waitLive(ra));
+    QVERIFY(waitLive(rb));
+    (void)client;
+}
+
+void LadderWindowsTest::restoreDropsDelistedAndRunsOnce() {
+    const QString db = m_manager->databaseFile();
+    QVERIFY(ReflectorWrapper::save(
+        db, ReflectorRecord{"{1-known}", kAccount, kInstrument, 2, 10, 10, 10, 351, 500, false}));
+    QVERIFY(ReflectorWrapper::save(
+        db, ReflectorRecord{"{2-gone}", kAccount, 999, 2, 10, 10, 10, 351, 500, false}));
+    ReflectorWrapper::clear();
+    m_manager = std::make_unique<ReflectorManager>();
+    Boxes boxes(QMessageBox::Ok);
+    m_manager->restoreReflectors(nullptr);
+    QCOMPARE(m_manager->reflectors().size(), std::size_t(1));
+    QCOMPARE(m_manager->reflectors().front()->uuid(), QStringLiteral("{1-known}"));
+    // The delisted one is dropped from the table, so it does not fail again at the next start.
+    ReflectorWrapper::clear();
+    ReflectorWrapper::load(db);
+    QCOMPARE(ReflectorWrapper::records().count("{2-gone}"), std::size_t(0));
+    QCOMPARE(ReflectorWrapper::records().count("{1-known}"), std::size_t(1));
+    // A second announcement of the definitions (after a reconnection) opens no twins.
+    m_manager->restoreReflectors(nullptr);
+    QCOMPARE(m_manager->reflectors().size(), std::size_t(1));
+    QVERIFY(boxes.texts.isEmpty());
+}
+
+void LadderWindowsTest::closedLadderIsForgotten() {
+    TradeClient& client = m_session->client();
+    const QString db = m_manager->databaseFile();
+    QPointer<ReflectorDialog> ladder = openLadder();
+    const QString uuid = ladder->uuid();
+    QVERIFY(waitUntil([&] {
+        ReflectorWrapper::clear();
+        ReflectorWrapper::load(db);
+        return ReflectorWrapper::records().count(uuid) == 1;
+    }));
+    ladder->close();
+    QVERIFY(m_manager->reflectors().empty());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(ladder.isNull());
+    QCOMPARE(client.subscriptionCount(kInstrument), 0);
+    ReflectorWrapper::clear();
+    ReflectorWrapper::load(db);
+    QCOMPARE(ReflectorWrapper::records().count(uuid), std::size_t(0));
+    // Nothing writes it again.
+    QTest::qWait(400);
+    ReflectorWrapper::clear();
+    ReflectorWrapper::load(db);
+    QVERIFY(ReflectorWrapper::records().empty());
+}
+
+void LadderWindowsTest::languageChange() {
+    ReflectorDialog* ladder = openLadder();
+    QVERIFY(waitLive(ladder));
+    QVERIFY(TestLanguage::use(TestLanguage::kChinese));
+    QVERIFY(ladder->windowTitle().startsWith(QStringLiteral("SIMX/S201/C201 - ")));
+    QVERIFY(ladder->windowTitle() != QStringLiteral("SIMX/S201/C201 - Nimbal Ladder"));
+    QVERIFY(text(ladder, ladder->rowCount() - 1, Col::BidQ) != QStringLiteral("MKT"));
+    QVERIFY(child<QPushButton>(ladder, "m_pullAllButton")->text() != QStringLiteral("Pull All"));
+    // The value labels keep their values.
+    QCOMPARE(child<QLabel>(ladder, "m_positionLabel")->text(), QStringLiteral("0"));
+}
+
+void LadderWindowsTest::depthPanelLevelsAndSubscription() {
+    TradeClient& client = m_session->client();
+    PriceDepthDialog panel(nullptr, 0);
+    panel.show();
+    QCOMPARE(panel.instrumentId(), 0u);
+    QCOMPARE(panel.sizeHint(), QSize(360, 512));
+    panel.setInstrument(kInstrument);
+    QCOMPARE(client.subscriptionCount(kInstrument), 1);
+    panel.setInstrument(kInstrument);
+    QCOMPARE(client.subscriptionCount(kInstrument), 1);
+    QCOMPARE(child<QLabel>(&panel, "m_codeNameLabel")->text().contains(QStringLiteral("[201]")), true);
+
+    QVERIFY(waitUntil([&] { return !panel.bidTable()->item(0, 1)->text().isEmpty(); }));
+    const MarketDataRecord md = *client.marketData(kInstrument);
+    const LadderGrid grid(0.2, 1);
+    for (int level = 1; level <= 5; ++level) {
+        QCOMPARE(panel.bidTable()->item(level - 1, 1)->text(), grid.priceText(md.getDepthPrice('1', level)));
+        QCOMPARE(panel.askTable()->item(5 - level, 1)->text(), grid.priceText(md.getDepthPrice('2', level)));
+        QCOMPARE(panel.askTable()->item(5 - level, 1)->whatsThis(),
+                 QString::number(md.getDepthVolume('2', level)));
+    }
+    QVERIFY(panel.askTable()->item(0, 0)->text().startsWith(QStringLiteral("Ask")));
+    QVERIFY(panel.bidTable()->item(0, 0)->text().startsWith(QStringLiteral("Bid")));
+    QCOMPARE(panel.statisticsTable()->item(0, 0)->text(), QStringLiteral("Price"));
+
+    // An instrument without a definition is refused and moves nothing.
+    {
+        Boxes boxes(QMessageBox::Ok);
+        panel.setInstrument(999);
+        QCOMPARE(boxes.texts.size(), 1);
+    }
+    QCOMPARE(panel.instrumentId(), kInstrument);
+    QCOMPARE(client.subscriptionCount(kInstrument), 1);
+    QCOMPARE(client.subscriptionCount(999), 0);
+
+    panel.setInstrument(kOtherInstrument);
+    QCOMPARE(client.subscriptionCount(kInstrument), 0);
+    QCOMPARE(client.subscriptionCount(kOtherInstrument), 1);
+    panel.setInstrument(0);
+    QCOMPARE(client.subscriptionCount(kOtherInstrument), 0);
+    QVERIFY(panel.bidTable()->item(0, 1)->text().isEmpty());
+}
+
+void LadderWindowsTest::depthPanelMarksAndCancel() {
+    TradeClient& client = m_session->client();
+    PriceDepthDialog panel(nullptr, 0);
+    showPanel(panel);
+    QVERIFY(waitUntil([&] { return !panel.bidTable()->item(0, 1)->text().isEmpty(); }));
+    const double bestBid = client.marketData(kInstrument)->getDepthPrice('1', 1);
+    // Working buys of 2 and 3 lots at the best bid in the user's two accounts.
+    QVERIFY(
+        sendNewOrder(client, kInstrument, kAccount, '2', '0', 0, 0, '1', bestBid, 0.0, 2, false, 0, false));
+    QVERIFY(sendNewOrder(client, kInstrument, kSecondAccount, '2', '0', 0, 0, '1', bestBid, 0.0, 3, false, 0,
+                         false));
+    const auto corner = [&](QTableWidget* t, int row) {
+        return t->item(row, 2)->data(Qt::DisplayRole).value<MyCornerData>().cornerText();
+    };
+    QVERIFY(waitUntil([&] { return corner(panel.bidTable(), 0) == QStringLiteral("W5"); }));
+    QCOMPARE(corner(panel.bidTable(), 1), QString());
+    QCOMPARE(panel.marks().at(true, 1).orderIds.size(), std::size_t(2));
+
+    // The mouse resting on the mark cancels nothing.
+    QCoreApplication::postEvent(&panel, new SelectCornerDataEvent(panel.bidTable(), 0, 2));
+    QTest::qWait(200);
+    QCOMPARE(working(client, kAccount).size() + working(client, kSecondAccount).size(), std::size_t(2));
+
+    // The right click on the mark does, after the confirmation when it is asked for.
+    GeneralSettings::setIsOrderToBeDblConfirmed(true);
+    {
+        Boxes cancel(QMessageBox::Cancel);
+        click(panel.bidTable(), 0, 2, Qt::RightButton);
+        QCOMPARE(cancel.titles, QStringList{QStringLiteral("Cancel Order")});
+    }
+    QTest::qWait(200);
+    QCOMPARE(working(client, kAccount).size() + working(client, kSecondAccount).size(), std::size_t(2));
+    {
+        Boxes ok(QMessageBox::Ok);
+        click(panel.bidTable(), 0, 2, Qt::RightButton);
+    }
+    GeneralSettings::setIsOrderToBeDblConfirmed(false);
+    QVERIFY(waitUntil(
+        [&] { return working(client, kAccount).empty() && working(client, kSecondAccount).empty(); }));
+    QVERIFY(waitUntil([&] { return corner(panel.bidTable(), 0).isEmpty(); }));
+}
+
+void LadderWindowsTest::depthPanelKeys() {
+    TradeClient& client = m_session->client();
+    PriceDepthDialog panel(nullptr, 0);
+    showPanel(panel);
+    QVERIFY(waitUntil([&] { return !panel.askTable()->item(4, 1)->text().isEmpty(); }));
+    const double bestAsk = client.marketData(kInstrument)->getDepthPrice('2', 1);
+    QVERIFY(
+        sendNewOrder(client, kInstrument, kAccount, '2', '0', 0, 0, '2', bestAsk, 0.0, 4, false, 0, false));
+    QVERIFY(waitUntil([&] { return panel.marks().at(false, 1).quantity == 4; }));
+
+    // Up at the top of the bid table moves to the bottom of the ask table, Down back.
+    panel.bidTable()->setCurrentCell(0, 2);
+    QTest::keyClick(panel.bidTable(), Qt::Key_Up);
+    QCOMPARE(panel.askTable()->currentRow(), 4);
+    QCOMPARE(panel.askTable()->currentColumn(), 2);
+    QTest::keyClick(panel.askTable(), Qt::Key_Down);
+    QCOMPARE(panel.bidTable()->currentRow(), 0);
+    // Escape on a cell without a mark cancels nothing and does not close the panel.
+    QTest::keyClick(panel.bidTable(), Qt::Key_Escape);
+    QVERIFY(panel.isVisible());
+    QTest::qWait(100);
+    QCOMPARE(working(client, kAccount).size(), std::size_t(1));
+    // C on the marked cell cancels the orders counted there.
+    panel.askTable()->setCurrentCell(4, 2);
+    QTest::keyClick(panel.askTable(), Qt::Key_C);
+    QVERIFY(waitUntil([&] { return working(client, kAccount).empty(); }));
+}
+
+void LadderWindowsTest::depthPanelClicks() {
+    TradeClient& client = m_session->client();
+    PriceDepthDialog panel(nullptr, 0);
+    showPanel(panel);
+    QVERIFY(waitUntil([&] { return !panel.bidTable()->item(2, 1)->text().isEmpty(); }));
+    const MarketDataRecord md = *client.marketData(kInstrument);
+    const unsigned mask = client.security(kInstrument)->OrdTypeMask;
+
+    // The label column asks for nothing.
+    click(panel.askTable(), 4, 0);
+    QVERIFY(!panel.lastTicketRequest());
+
+    // The price of the best ask buys at that price with the limit bit and the default lots.
+    click(panel.askTable(), 4, 1);
+    QVERIFY(panel.lastTicketRequest());
+    QVERIFY(panel.lastTicketRequest()->buy);
+    QCOMPARE(panel.lastTicketRequest()->orderTypeBit, defaultOrderTypeBit(false, mask));
+    QCOMPARE(panel.lastTicketRequest()->price, QString::number(md.getDepthPrice('2', 1), 'f', 1).toDouble());
+    QCOMPARE(panel.lastTicketRequest()->quantity, GeneralSettings::defaultLotsPerOrder());
+    QVERIFY(panel.askTable()->selectedItems().isEmpty());
+
+    // The volume of bid level 3 with cumulative volumes sells the three levels' sum at the market bit.
+    GeneralSettings::setIsDepthCumulativeVolume(true);
+    click(panel.bidTable(), 2, 2);
+    GeneralSettings::setIsDepthCumulativeVolume(false);
+    QVERIFY(!panel.lastTicketRequest()->buy);
+    QCOMPARE(panel.lastTicketRequest()->orderTypeBit, defaultOrderTypeBit(true, mask));
+    QCOMPARE(panel.lastTicketRequest()->quantity,
+             md.getDepthVolume('1', 1) + md.getDepthVolume('1', 2) + md.getDepthVolume('1', 3));
+    QCOMPARE(panel.lastTicketRequest()->price, QString::number(md.getDepthPrice('1', 3), 'f', 1).toDouble());
+
+    // Offline, a click opens nothing.
+    const DepthTicketRequest before = *panel.lastTicketRequest();
+    client.disconnect();
+    QVERIFY(waitUntil([&] { return !client.isOnline(); }));
+    click(panel.askTable(), 3, 2);
+    QCOMPARE(panel.lastTicketRequest()->quantity, before.quantity);
+    QCOMPARE(panel.lastTicketRequest()->buy, before.buy);
+}
+
+void LadderWindowsTest::screenshots() {
+    // A colour theme, so the values show their rising and falling colours.
+    QTemporaryDir dir;
+    IniSetting ini(dir.filePath(QStringLiteral("theme.ini")));
+    ini.setString(QStringLiteral("Configuration_1"), QStringLiteral("ConfigName"), QStringLiteral("Shot"));
+    ini.setString(QStringLiteral("Configuration_1"), QStringLiteral("MainChartTemplate"),
+                  QStringLiteral("Main"));
+    ini.setString(QStringLiteral("Configuration_1"), QStringLiteral("TickDataChartTemplate"),
+                  QStringLiteral("Tick"));
+    ini.setString(QStringLiteral("Configuration_1"), QStringLiteral("IncreasedPriceColor"),
+                  QStringLiteral("220 0 0"));
+    ini.setString(QStringLiteral("Configuration_1"), QStringLiteral("DecreasedPriceColor"),
+                  QStringLiteral("0 150 0"));
+    ini.setString(QStringLiteral("Configuration"), QStringLiteral("ActiveConfig"), QStringLiteral("1"));
+    setChartIniSetting(&ini);
+    loadThemeConfigs();
+    const auto unregister = qScopeGuard([] {
+        setChartIniSetting(nullptr);
+        loadThemeConfigs();
+    });
+    ReflectorDialog* ladder = openLadder();
+    QVERIFY(waitLive(ladder));
+    // The position first: a market order would trade against the ladder's own resting orders.
+    QVERIFY(buildPosition(2));
+    const int bidRow = ladder->layout().anchorBidRow();
+    QVERIFY(placeFromLadder(ladder, bidRow + 2, true, 3) != 0);
+    QVERIFY(placeFromLadder(ladder, bidRow + 2, true, 2) != 0);
+    QVERIFY(placeFromLadder(ladder, bidRow - 4, false, 4) != 0);
+    QVERIFY(placeFromLadder(ladder, bidRow + 5, true, 1) != 0);
+    QVERIFY(
+        waitUntil([&] { return child<QLabel>(ladder, "m_positionLabel")->text() == QStringLiteral("2"); }));
+
+    PriceDepthDialog panel(nullptr, 0);
+    showPanel(panel);
+    QVERIFY(waitUntil([&] { return panel.marks().at(true, 3).quantity == 5; }));
+
+    for (const QString& language : {TestLanguage::kEnglish, TestLanguage::kChinese}) {
+        QVERIFY(TestLanguage::use(language));
+        ladder->refreshNow();
+        panel.refreshNow();
+        QVERIFY(
+            testsupport::saveScreenshot(ladder, QStringLiteral("ReflectorDialog"), QStringLiteral("live")));
+        QVERIFY(testsupport::saveScreenshot(&panel, QStringLiteral("PriceDepthDialog")));
+    }
+}
+
+QTEST_MAIN(LadderWindowsTest)
+#include "tst_ladder_windows.moc"
