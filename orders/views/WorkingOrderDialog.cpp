@@ -12,6 +12,7 @@
 #include "app/widgets/WindowHelpers.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/ops/OrderOperations.h"
+#include "orders/ops/SyntheticAmendHelper.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderHistoryDialog.h"
 #include "orders/views/OrderTableCells.h"
@@ -793,6 +794,11 @@ bool WorkingOrderDialog::amend(std::uint32_t orderID, int row, const double* pri
                        QMessageBox::Ok | QMessageBox::Cancel,
                        tr("Do you really want to amend this order?")) != QMessageBox::Ok) {
         return false;
+    }
+    // Through the program's synthetic amendment, which cancels and re-enters on the exchanges that take
+    // no native amendment; without one (no main window) natively.
+    if (SyntheticAmendHelper* helper = SyntheticAmendHelper::current()) {
+        return helper->amendOrder(report, newQuantity, newPrice);
     }
     return amendOrder(client(), instrumentID, orderID, newPrice, newQuantity);
 }

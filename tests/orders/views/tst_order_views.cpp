@@ -10,6 +10,7 @@
 #include "tests/support/SimSession.h"
 #include "tests/support/TestLanguage.h"
 
+#include "app/core/ExchangeConfig.h"
 #include "app/core/GeneralSettings.h"
 #include "app/core/IniSetting.h"
 #include "app/core/NumberHelpers.h"
@@ -21,6 +22,7 @@
 #include "client/core/LogicalPosition.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/ops/OrderOperations.h"
+#include "orders/ops/SyntheticAmendHelper.h"
 #include "orders/viewlogic/OrderRowValues.h"
 #include "orders/views/FillAlertsDialog.h"
 #include "orders/views/OrderDetailDialog.h"
@@ -31,6 +33,7 @@
 #include "shell/QPriceTicksWidget.h"
 #include "shell/QTableWidgetEx.h"
 #include "shell/QTreeWidgetWithGrid.h"
+#include "shell/ShellClient.h"
 #include "shell/ShellEvents.h"
 #include "sim/Simulator.h"
 
@@ -60,6 +63,7 @@ constexpr std::uint32_t kNoRate = 204; // in a currency the server lists no rate
 // The windows the main window makes after logon, made as it makes them.
 struct Views {
     QWidget mainWindow;
+    SyntheticAmendHelper amendments{shellTradeClient(), &mainWindow};
     QTabWidget tabs;
     OrderHistoryDialog* history;
     WorkingOrderDialog* working;
@@ -253,6 +257,7 @@ private Q_SLOTS:
     void alertsStepThroughAndIgnore();
     void languageChangeRebuildsTexts();
     void screenshots();
+    void amendOnAListedExchangeCancelsAndReenters(); // lists SIMX for the rest of the run: last
 };
 
 // Placed, partly filled, amended through the price popup, filled: every view after every step.
@@ -969,6 +974,50 @@ void TestOrderViews::screenshots() {
                  qPrintable(QString("%3: row %1 of order %2: %4").arg(row).arg(partly).arg(language, ids)));
         setDialogRunner({});
     }
+}
+
+// On an exchange that takes no native amendment, a quantity picked in the popup cancels the order and
+// enters a new one for the new quantity at the order's price.
+void TestOrderViews::amendOnAListedExchangeCancelsAndReenters() {
+    m_settings->setInt("ExchangeConfig", "ChineseExchangeCount", 1);
+    m_settings->setString("ExchangeConfig", "ChineseExchange_1", "SIMX");
+    ExchangeConfig::setIniSetting(m_settings.get());
+    ExchangeConfig::load();
+    QVERIFY(ExchangeConfig::isChineseExchange("SIMX"));
+    QVERIFY(startSession());
+    QTableWidgetEx* w = working().table();
+    const std::uint32_t orderID =
+        acknowledgedOrderId(working(), placeLimit(client(), kAccountA, kFuture, '1', 2990.0, 5));
+    QVERIFY(orderID != 0);
+    sim().clearOrderRequests();
+    // A press on the Lots cell opens the popup for the lots; the value picked is 7.
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, cellCentre(w, 0, WorkingOrderDialog::LotsColumn));
+    QVERIFY(working().pricePopup()->isVisible());
+    QCOMPARE(working().pricePopup()->centreCount(), 5);
+    QCoreApplication::postEvent(&working(), new TableCellValueChangeEvent(
+                                                static_cast<int>(orderID), 0, WorkingOrderDialog::LotsColumn,
+                                                7.9f, w->item(0, WorkingOrderDialog::LotsColumn)));
+    QCoreApplication::sendPostedEvents(&working(), TableCellValueChangeEvent::kType);
+    QVERIFY(waitUntil([&] {
+        return history().table()->rowCount() == 1 && w->rowCount() == 1 &&
+               cell(w, 0, WorkingOrderDialog::IdColumn).toUInt() > orderID;
+    }));
+    const std::vector<Order> requests = sim().orderRequests();
+    QCOMPARE(requests.size(), std::size_t(2));
+    QCOMPARE(requests[0].MsgType, ORDER_CANCEL_REQUEST);
+    QCOMPARE(requests[1].MsgType, ORDER_SINGLE);
+    QCOMPARE(requests[1].OrderQty, 7); // 7.9 taken as 7 lots
+    QCOMPARE(requests[1].Price, 2990.0);
+    QCOMPARE(cell(w, 0, WorkingOrderDialog::LotsColumn), QString("7"));
+    QCOMPARE(cell(history().table(), 0, OrderHistoryDialog::StatusColumn), ordStatusText('4'));
+    // A value that arrives for a row now showing another order is ignored.
+    sim().clearOrderRequests();
+    QCoreApplication::postEvent(&working(), new TableCellValueChangeEvent(
+                                                static_cast<int>(orderID), 0, WorkingOrderDialog::LotsColumn,
+                                                9.0f, w->item(0, WorkingOrderDialog::LotsColumn)));
+    QCoreApplication::sendPostedEvents(&working(), TableCellValueChangeEvent::kType);
+    QTest::qWait(50);
+    QVERIFY(sim().orderRequests().empty());
 }
 
 QTEST_MAIN(TestOrderViews)
