@@ -17,6 +17,7 @@
 #include "client/tradeclient/TradeClient.h"
 #include "client/wire/WireCodec.h"
 #include "orders/ops/OrderOperations.h"
+#include "orders/widgets/NewOrderDialogEx.h"
 #include "shell/MyCornerData.h"
 #include "shell/MyItemDelegate.h"
 #include "shell/QTableWidgetEx.h"
@@ -588,6 +589,10 @@ bool PriceDepthDialog::handleKey(QTableWidget* table, QKeyEvent* event) {
     case Qt::Key_Delete:
     case Qt::Key_Escape:
     case Qt::Key_Backspace:
+        // Only the plain key: Ctrl+C copies, it never cancels orders.
+        if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) {
+            return event->key() == Qt::Key_Escape;
+        }
         cancelAtCurrentCell(table);
         return true;
     case Qt::Key_Up:
@@ -677,4 +682,20 @@ void PriceDepthDialog::changeEvent(QEvent* event) {
 
 void PriceDepthDialog::openTicket(const DepthTicketRequest& request) {
     m_ticketRequest = request;
+    const QString code = fieldString(fieldText(m_definition.InstrumentCode));
+    if (!m_ticket) {
+        m_ticket = new NewOrderDialogEx(m_instrumentId, code, m_definition.DecimalPlace, request.orderTypeBit,
+                                        m_definition.OrdTypeMask, m_definition.TickSize, request.price,
+                                        request.price, request.buy, request.quantity, 0, this);
+    } else {
+        m_ticket->setOrderInfo(m_instrumentId, code, m_definition.DecimalPlace, request.orderTypeBit,
+                               m_definition.OrdTypeMask, m_definition.TickSize, request.price, request.price,
+                               request.buy, request.quantity, 0);
+    }
+    m_ticket->updateBestPrice();
+    // No other click or cancel while the trader works in the ticket.
+    m_busy = true;
+    centreOnMainWidget(m_ticket);
+    runDialog(*m_ticket);
+    m_busy = false;
 }

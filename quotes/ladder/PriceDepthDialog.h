@@ -26,6 +26,7 @@ namespace Ui {
 class PriceDepth;
 }
 class IniSetting;
+class NewOrderDialogEx;
 class QTableWidget;
 class QTableWidgetItem;
 class TradeClient;
@@ -64,8 +65,10 @@ public:
     const DepthOrderMarks& marks() const { return m_marks; }
     bool isSyncComplete() const { return m_syncComplete; }
     bool isBusy() const { return m_busy; }
-    // The request of the last click that reached the ticket; none before the first.
+    // The request of the last click that opened the ticket; none before the first.
     const std::optional<DepthTicketRequest>& lastTicketRequest() const { return m_ticketRequest; }
+    // The order ticket, made at the first click and kept (a child of the panel); null before.
+    NewOrderDialogEx* ticket() const { return m_ticket; }
 
     // Runs the pending refresh at once (the event loop runs it otherwise).
     void refreshNow();
@@ -117,6 +120,7 @@ private:
     bool m_syncComplete = false;
     bool m_busy = false;
     std::optional<DepthTicketRequest> m_ticketRequest;
+    NewOrderDialogEx* m_ticket = nullptr; // child of the panel
     QString m_title;
     SecurityDefinition m_definition{};
     bool m_hasDefinition = false;

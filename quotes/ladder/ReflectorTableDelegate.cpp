@@ -33,6 +33,17 @@ void drawFittedText(QPainter* painter, const QFont& font, const QRect& rect, con
     painter->drawText(rect, Qt::AlignCenter, text);
 }
 
+// The outline a solid one-pixel pen draws around the rectangle (its right and bottom edge one pixel out), as
+// four filled lines: far cheaper than stroking, and it is painted for most cells of every frame.
+void drawFrame(QPainter* painter, const QRect& r) {
+    const int w = r.width() + 1;
+    const int h = r.height() + 1;
+    painter->fillRect(QRect(r.left(), r.top(), w, 1), ReflectorTableDelegate::kFrame);
+    painter->fillRect(QRect(r.left(), r.top() + h - 1, w, 1), ReflectorTableDelegate::kFrame);
+    painter->fillRect(QRect(r.left(), r.top(), 1, h), ReflectorTableDelegate::kFrame);
+    painter->fillRect(QRect(r.left() + w - 1, r.top(), 1, h), ReflectorTableDelegate::kFrame);
+}
+
 } // namespace
 
 ReflectorTableDelegate::ReflectorTableDelegate(ReflectorDialog* ladder, QObject* parent)
@@ -123,9 +134,7 @@ void ReflectorTableDelegate::paintValueCell(QPainter* painter, const QStyleOptio
         break;
     }
     if (frame.isValid()) {
-        painter->setPen(QPen(kFrame, 1, Qt::SolidLine));
-        painter->setBrush(Qt::NoBrush);
-        painter->drawRect(frame);
+        drawFrame(painter, frame);
     }
 
     const ReflectorDialog* ladder = m_ladder.data();

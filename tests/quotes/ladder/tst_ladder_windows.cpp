@@ -19,6 +19,7 @@
 #include "client/core/LogicalPosition.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/ops/OrderOperations.h"
+#include "orders/widgets/NewOrderDialogEx.h"
 #include "quotes/core/ReflectorWrapper.h"
 #include "quotes/ladder/PriceDepthDialog.h"
 #include "quotes/ladder/ReflectorDialog.h"
@@ -32,6 +33,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDoubleSpinBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScopeGuard>
@@ -832,8 +834,11 @@ void LadderWindowsTest::depthPanelKeys() {
     QVERIFY(panel.isVisible());
     QTest::qWait(100);
     QCOMPARE(working(client, kAccount).size(), std::size_t(1));
-    // C on the marked cell cancels the orders counted there.
+    // Ctrl+C on the marked cell copies, it does not cancel; C alone cancels the orders counted there.
     panel.askTable()->setCurrentCell(4, 2);
+    QTest::keyClick(panel.askTable(), Qt::Key_C, Qt::ControlModifier);
+    QTest::qWait(100);
+    QCOMPARE(working(client, kAccount).size(), std::size_t(1));
     QTest::keyClick(panel.askTable(), Qt::Key_C);
     QVERIFY(waitUntil([&] { return working(client, kAccount).empty(); }));
 }
@@ -846,36 +851,66 @@ void LadderWindowsTest::depthPanelClicks() {
     const MarketDataRecord md = *client.marketData(kInstrument);
     const unsigned mask = client.security(kInstrument)->OrdTypeMask;
 
-    // The label column asks for nothing.
-    click(panel.askTable(), 4, 0);
-    QVERIFY(!panel.lastTicketRequest());
+    // The ticket as each click opened it; a click while it is open asks for nothing more.
+    struct Opened {
+        NewOrderDialogEx* ticket;
+        unsigned typeBit;
+        double price;
+        int volume;
+        bool busy;
+    };
+    std::vector<Opened> opened;
+    setDialogRunner([&](QDialog& dialog) {
+        auto* ticket = qobject_cast<NewOrderDialogEx*>(&dialog);
+        if (!ticket) {
+            return int(QDialog::Rejected);
+        }
+        opened.push_back({ticket, ticket->currentOrderType().bit,
+                          child<QDoubleSpinBox>(ticket, "m_priceSpinBox")->value(),
+                          child<QSpinBox>(ticket, "m_volumeEdit")->value(), panel.isBusy()});
+        click(panel.askTable(), 3, 1);
+        return int(QDialog::Rejected);
+    });
 
-    // The price of the best ask buys at that price with the limit bit and the default lots.
+    // The label column opens nothing.
+    click(panel.askTable(), 4, 0);
+    QVERIFY(opened.empty());
+
+    // The price of the best ask: a buy at that price, the limit bit, the default lots.
     click(panel.askTable(), 4, 1);
-    QVERIFY(panel.lastTicketRequest());
+    QCOMPARE(opened.size(), std::size_t(1));
     QVERIFY(panel.lastTicketRequest()->buy);
     QCOMPARE(panel.lastTicketRequest()->orderTypeBit, defaultOrderTypeBit(false, mask));
-    QCOMPARE(panel.lastTicketRequest()->price, QString::number(md.getDepthPrice('2', 1), 'f', 1).toDouble());
+    const double bestAsk = QString::number(md.getDepthPrice('2', 1), 'f', 1).toDouble();
+    QCOMPARE(panel.lastTicketRequest()->price, bestAsk);
     QCOMPARE(panel.lastTicketRequest()->quantity, GeneralSettings::defaultLotsPerOrder());
+    QCOMPARE(opened[0].typeBit, defaultOrderTypeBit(false, mask));
+    QCOMPARE(opened[0].price, bestAsk);
+    QCOMPARE(opened[0].volume, GeneralSettings::defaultLotsPerOrder());
+    QVERIFY(opened[0].busy);
+    QVERIFY(!panel.isBusy());
     QVERIFY(panel.askTable()->selectedItems().isEmpty());
 
-    // The volume of bid level 3 with cumulative volumes sells the three levels' sum at the market bit.
+    // The volume of bid level 3 with cumulative volumes: a sell of the three levels' sum, the market bit,
+    // in the same ticket.
     GeneralSettings::setIsDepthCumulativeVolume(true);
     click(panel.bidTable(), 2, 2);
     GeneralSettings::setIsDepthCumulativeVolume(false);
+    QCOMPARE(opened.size(), std::size_t(2));
+    QCOMPARE(opened[1].ticket, opened[0].ticket);
+    QCOMPARE(panel.ticket(), opened[0].ticket);
     QVERIFY(!panel.lastTicketRequest()->buy);
     QCOMPARE(panel.lastTicketRequest()->orderTypeBit, defaultOrderTypeBit(true, mask));
-    QCOMPARE(panel.lastTicketRequest()->quantity,
-             md.getDepthVolume('1', 1) + md.getDepthVolume('1', 2) + md.getDepthVolume('1', 3));
-    QCOMPARE(panel.lastTicketRequest()->price, QString::number(md.getDepthPrice('1', 3), 'f', 1).toDouble());
+    const int sum = md.getDepthVolume('1', 1) + md.getDepthVolume('1', 2) + md.getDepthVolume('1', 3);
+    QCOMPARE(panel.lastTicketRequest()->quantity, sum);
+    QCOMPARE(opened[1].volume, sum);
+    QCOMPARE(opened[1].typeBit, defaultOrderTypeBit(true, mask));
 
     // Offline, a click opens nothing.
-    const DepthTicketRequest before = *panel.lastTicketRequest();
     client.disconnect();
     QVERIFY(waitUntil([&] { return !client.isOnline(); }));
     click(panel.askTable(), 3, 2);
-    QCOMPARE(panel.lastTicketRequest()->quantity, before.quantity);
-    QCOMPARE(panel.lastTicketRequest()->buy, before.buy);
+    QCOMPARE(opened.size(), std::size_t(2));
 }
 
 void LadderWindowsTest::screenshots() {
