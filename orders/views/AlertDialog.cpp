@@ -3,11 +3,19 @@
 #include "app/widgets/WindowHelpers.h"
 #include "client/events/Events.h"
 #include "client/tradeclient/TradeClient.h"
+#include "orders/views/Throttles.h"
 #include "shell/ShellForms.h"
 
 #include <QPushButton>
 
-AlertDialog::AlertDialog(QWidget* parent) : QDialog(parent) {}
+AlertDialog::AlertDialog(QWidget* parent)
+    : QDialog(parent), m_refresh(std::make_unique<RefreshThrottle>(this, [this] { refreshShown(); })) {}
+
+AlertDialog::~AlertDialog() = default;
+
+bool AlertDialog::isRefreshPending() const {
+    return m_refresh->isPending();
+}
 
 void AlertDialog::wireButtons(QPushButton* ignoreAll, QPushButton* next) {
     m_next = next;
@@ -31,12 +39,12 @@ bool AlertDialog::noteSynchronisation(const QEvent* event) {
 }
 
 void AlertDialog::present() {
-    if (isVisible()) {
-        refreshShown();
+    if (!isVisible()) {
+        centreOnMainWidget(this);
+        show(); // its show event describes the newest alert
         return;
     }
-    centreOnMainWidget(this);
-    show();
+    m_refresh->request();
 }
 
 void AlertDialog::refreshShown() {

@@ -11,8 +11,10 @@
 #include <QDialog>
 
 #include <cstddef>
+#include <memory>
 
 class QEvent;
+class RefreshThrottle;
 class QPushButton;
 class QShowEvent;
 class TradeClient;
@@ -30,12 +32,14 @@ public Q_SLOTS:
 
 protected:
     explicit AlertDialog(QWidget* parent);
+    ~AlertDialog() override;
 
     // Called by the subclass once it has joined the receiver lists (so no completion is missed).
     void startSynchronisation(const TradeClient& client);
     // Takes the start-up's completion; true when the event was one.
     bool noteSynchronisation(const QEvent* event);
-    // A new alert is on the stack: the newest is shown, the dialog shown when it was hidden.
+    // A new alert is on the stack: the dialog is shown with the newest when it was hidden, else the newest is
+    // described once the events of this turn are handled, at most 20 times a second.
     void present();
     // The texts of the newest alert, and the Next button's text ("Close" for the last one).
     void refreshShown();
@@ -43,6 +47,8 @@ protected:
     QPushButton* nextButton() const { return m_next; }
 
     void showEvent(QShowEvent* event) override;
+    // Whether the newest alert waits to be described.
+    bool isRefreshPending() const;
 
     virtual std::size_t waitingCount() const = 0;
     virtual void dropNewest() = 0;
@@ -52,5 +58,6 @@ protected:
 
 private:
     bool m_synchronised = false;
+    std::unique_ptr<RefreshThrottle> m_refresh;
     QPushButton* m_next = nullptr;
 };

@@ -138,7 +138,7 @@ void OrderDetailDialog::addMessageRow(int number, const Order& message) {
         setTableText(t, row, AccountColumn, accountCodeText(client(), message.AccountID));
     }
     setTableText(t, row, ExtInfoColumn, orderExtraText(message, *definition));
-    setTableText(t, row, DateTimeColumn, timeText(static_cast<unsigned>(message.TransactTime), false));
+    setTableText(t, row, DateTimeColumn, orderTimeText(message.TransactTime));
     setTableValue(t, row, ClOrdIdColumn, message.ClOrdID);
 }
 
@@ -175,8 +175,8 @@ void OrderDetailDialog::refreshHeader() {
     m_ui->m_avFillPriceValueLabel->setText(
         priceText(displayDecimals(definition->DecimalPlace), static_cast<float>(m.AvgPx)));
     m_ui->m_totalFilledValueLabel->setText(QString::number(m.CumQty));
-    m_ui->m_createdValueLabel->setText(timeText(static_cast<unsigned>(m_first.TransactTime), false));
-    m_ui->m_lastUpdatedValueLabel->setText(timeText(static_cast<unsigned>(m.TransactTime), false));
+    m_ui->m_createdValueLabel->setText(orderTimeText(m_first.TransactTime));
+    m_ui->m_lastUpdatedValueLabel->setText(orderTimeText(m.TransactTime));
 }
 
 void OrderDetailDialog::resizeEvent(QResizeEvent* event) {

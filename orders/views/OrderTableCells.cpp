@@ -40,6 +40,18 @@ QString accountCodeText(const TradeClient& client, std::uint32_t accountID) {
     return account ? fieldString(account->AccountCode) : QString();
 }
 
+QString orderTimeText(std::uint64_t transactTime) {
+    // GUI thread only, as every caller.
+    static unsigned lastTime = 0;
+    static QString lastText = timeText(0, false);
+    const auto t = static_cast<unsigned>(transactTime);
+    if (t != lastTime) {
+        lastTime = t;
+        lastText = timeText(t, false);
+    }
+    return lastText;
+}
+
 void fillSharedOrderCells(QTableWidget* table, int row, const OrderTableColumns& c, const Order& order,
                           const SecurityDefinition& definition, const TradeClient& client, const QString& buy,
                           const QString& sell) {
@@ -57,7 +69,7 @@ void fillSharedOrderCells(QTableWidget* table, int row, const OrderTableColumns&
                  priceText(displayDecimals(decimals), static_cast<float>(order.AvgPx)));
     setTableText(table, row, c.extInfo, orderExtraText(order, definition),
                  orderExtraTooltip(order, definition));
-    setTableText(table, row, c.time, timeText(static_cast<unsigned>(order.TransactTime), false));
+    setTableText(table, row, c.time, orderTimeText(order.TransactTime));
     setTableValue(table, row, c.instrumentId, definition.SecurityID);
     setTableValue(table, row, c.clOrdId, order.ClOrdID);
     for (const int column : {c.account, c.side, c.extInfo}) {
@@ -139,18 +151,20 @@ std::uint32_t cellNumber(const QTableWidget* table, int row, int column) {
 
 ColumnFitter::ColumnFitter(QAbstractItemView* view, QHeaderView* header, std::function<void()> plan,
                            int firstColumn)
-    : m_view(view), m_header(header), m_plan(std::move(plan)), m_firstColumn(firstColumn) {}
+    : m_view(view), m_header(header), m_plan(std::move(plan)), m_firstColumn(firstColumn) {
+    // A column's content is measured over the rows in view only, not over the first thousand of a day.
+    header->setResizeContentsPrecision(0);
+    // The view is the timer's parent: a fit still due when it goes is dropped with it.
+    m_timer = new QTimer(view);
+    m_timer->setSingleShot(true);
+    m_timer->setInterval(kFitDelayMs);
+    QObject::connect(m_timer, &QTimer::timeout, view, [this] { fitNow(); });
+}
 
 void ColumnFitter::schedule() {
-    if (m_scheduled) {
-        return;
+    if (!m_timer->isActive()) {
+        m_timer->start();
     }
-    m_scheduled = true;
-    // The view is the context: a fit still due when it goes is dropped with it.
-    QTimer::singleShot(0, m_view, [this] {
-        m_scheduled = false;
-        fitNow();
-    });
 }
 
 void ColumnFitter::fitNow() {

@@ -13,6 +13,7 @@
 class QAbstractItemView;
 class QTableWidget;
 class QHeaderView;
+class QTimer;
 class TradeClient;
 struct Order;
 struct SecurityDefinition;
@@ -55,6 +56,10 @@ void fillSharedOrderCells(QTableWidget* table, int row, const OrderTableColumns&
 void retranslateOrderRows(QTableWidget* table, const OrderTableColumns& columns, const TradeClient& client,
                           const QString& buy, const QString& sell);
 
+// timeText(t, false) of the order tables: the text of the last time asked for is kept, since a stream
+// of reports carries the same second again and again and each conversion reads the time zone anew.
+QString orderTimeText(std::uint64_t transactTime);
+
 // Rows selected whole, the given columns hidden, a plain item prototype; the horizontal header's last
 // section stretches, framed as a plain styled panel without a line; rows 24 pixels high, the vertical
 // header hidden; alternating row colours.
@@ -68,15 +73,18 @@ std::uint32_t cellNumber(const QTableWidget* table, int row, int column);
 
 // Keeps a view's texts uncut: plan sets the view's planned widths; then the visible columns from
 // firstColumn on that are too narrow for their header or cells get the room they need from the others
-// (fitColumnWidths). Fitted on every resize and once per GUI turn after the rows or texts changed.
+// (fitColumnWidths). Fitted at once on every resize, and a quarter of a second after the rows or texts
+// changed: a stream of reports measures the cells a few times a second, not once per report.
 class ColumnFitter {
 public:
+    static constexpr int kFitDelayMs = 250;
+
     ColumnFitter(QAbstractItemView* view, QHeaderView* header, std::function<void()> plan,
                  int firstColumn = 0);
     ColumnFitter(const ColumnFitter&) = delete;
     ColumnFitter& operator=(const ColumnFitter&) = delete;
 
-    // Fits once the events of this turn are handled; any number of calls make one fit.
+    // Fits after the delay; any number of calls meanwhile make one fit.
     void schedule();
     void fitNow();
 
@@ -85,7 +93,7 @@ private:
     QHeaderView* m_header;
     std::function<void()> m_plan;
     int m_firstColumn;
-    bool m_scheduled = false;
+    QTimer* m_timer;
 };
 
 // Runs handle inside one try block: a standard exception is logged as ERR under the prefix with its text,

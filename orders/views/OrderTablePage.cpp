@@ -4,6 +4,7 @@
 #include "client/events/Events.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/views/OrderTableCells.h"
+#include "orders/views/Throttles.h"
 #include "shell/ColumnWidthAdjuster.h"
 
 #include <QHeaderView>
@@ -31,6 +32,7 @@ void OrderTablePage::setUpTable(QTableWidget* table, int columnCount, int widthK
         table->setHorizontalHeaderItem(column, new QTableWidgetItem());
     }
     setUpOrderTable(table, hiddenColumns);
+    m_paintThrottle = std::make_unique<PaintThrottle>(this, table->viewport());
     if (client.isInitialised()) {
         m_sorting.synchronise();
     }
@@ -56,10 +58,16 @@ bool OrderTablePage::noteSynchronisation(const QEvent* event) {
     return true;
 }
 
-void OrderTablePage::suspendSorting() {
-    // Rows are about to change: their texts may need wider columns.
+void OrderTablePage::rowsChanging() {
+    // Their texts may need wider columns.
     m_columnFitter->schedule();
-    if (m_sorting.suspend()) {
+    m_paintThrottle->changed();
+}
+
+void OrderTablePage::suspendSorting() {
+    rowsChanging();
+    // Turned off only when on: turning it off lays the table out again, once per report otherwise.
+    if (m_sorting.suspend() && m_table->isSortingEnabled()) {
         m_table->setSortingEnabled(false);
     }
 }

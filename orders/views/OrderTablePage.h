@@ -18,6 +18,7 @@
 #include <string>
 
 class ColumnFitter;
+class PaintThrottle;
 class ColumnWidthAdjuster;
 class QTableWidget;
 class TradeClient;
@@ -45,6 +46,9 @@ protected:
     // made later missed the completion).
     void setUpTable(QTableWidget* table, int columnCount, int widthKind,
                     std::initializer_list<int> hiddenColumns, const TradeClient& client);
+    // Rows are about to change (suspendSorting says it too): the columns are fitted and the page painted
+    // at their rates.
+    void rowsChanging();
     // Takes the start-up's completion (MsgSyncCompletionEvent with id 0); true when the event was one.
     bool noteSynchronisation(const QEvent* event);
     void suspendSorting();
@@ -67,4 +71,5 @@ private:
     int m_timerId = -1;
     std::unique_ptr<ColumnWidthAdjuster> m_widthAdjuster;
     std::unique_ptr<ColumnFitter> m_columnFitter;
+    std::unique_ptr<PaintThrottle> m_paintThrottle;
 };

@@ -14,6 +14,7 @@
 #include "orders/ops/OrderOperations.h"
 #include "orders/viewlogic/OrderRowValues.h"
 #include "orders/views/OrderTableCells.h"
+#include "orders/views/Throttles.h"
 #include "shell/QTreeWidgetWithGrid.h"
 #include "shell/ShellClient.h"
 
@@ -66,11 +67,15 @@ UserPositionDelegate::UserPositionDelegate(UserPositionDialog* view)
     : QItemDelegate(view->tree()), m_view(view) {}
 
 QSize UserPositionDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
-    QSize size = QItemDelegate::sizeHint(option, index);
-    if (size.isValid()) {
-        size.setHeight(kRowHeight);
+    // Every row is 24 high, so only the width depends on the text; measured by its advance, without the
+    // text layout the base hint builds (the tree asks for the first row's hints on every change).
+    const QString text = index.data(Qt::DisplayRole).toString();
+    QFont font = option.font;
+    const QVariant itemFont = index.data(Qt::FontRole);
+    if (itemFont.isValid()) {
+        font = qvariant_cast<QFont>(itemFont);
     }
-    return size;
+    return QSize(QFontMetrics(font).horizontalAdvance(text) + 4 * kTextMargin, kRowHeight);
 }
 
 QString UserPositionDelegate::summaryLabel(const AccountSummary& summary, const QString& currencyCode) {
@@ -218,6 +223,7 @@ UserPositionDialog::UserPositionDialog(QWidget* parent, bool showMarginColumns)
     // The contract column keeps its planned width: the account rows' summary spans the row.
     m_columnFitter = std::make_unique<ColumnFitter>(
         tree(), tree()->header(), [this] { planColumns(); }, CurrencyColumn);
+    m_paintThrottle = std::make_unique<PaintThrottle>(this, tree()->viewport());
     m_closeAction = new QAction(this);
     connect(m_closeAction, &QAction::triggered, this, &UserPositionDialog::closePosition);
     for (const auto& [id, account] : client().accounts()) {
@@ -706,6 +712,7 @@ void UserPositionDialog::updateAllAccountSummaries() {
 
 void UserPositionDialog::updateAccountSummary(std::uint32_t accountID) {
     m_columnFitter->schedule();
+    m_paintThrottle->changed();
     const auto it = m_accounts.find(accountID);
     const std::optional<AccountRecord> account = client().account(accountID);
     if (it == m_accounts.end() || !account) {

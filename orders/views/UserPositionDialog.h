@@ -37,6 +37,7 @@ namespace Ui {
 class UserPositionDialog;
 }
 class ColumnFitter;
+class PaintThrottle;
 class QAction;
 class QTreeWidgetItem;
 class QTreeWidgetWithGrid;
@@ -212,4 +213,5 @@ private:
     std::map<LegKey, LegRowData> m_legs;
     std::set<std::uint32_t> m_subscribed;
     std::unique_ptr<ColumnFitter> m_columnFitter;
+    std::unique_ptr<PaintThrottle> m_paintThrottle;
 };

@@ -208,8 +208,7 @@ void WorkingOrderDialog::onUserOrderMessage(const Order& message) {
         const int row = rowOfOrder(message.OrderID);
         if (row >= 0) {
             setStatus(row, message.OrdStatus, message.OrdStatus);
-            setTableText(table(), row, TimeColumn,
-                         timeText(static_cast<unsigned>(message.TransactTime), false));
+            setTableText(table(), row, TimeColumn, orderTimeText(message.TransactTime));
             refreshCancelCell(row);
         }
         break;
@@ -287,7 +286,7 @@ void WorkingOrderDialog::acknowledge(const Order& report, const SecurityDefiniti
     QTableWidgetEx* t = table();
     setTableText(t, request, IdColumn, QString::number(report.OrderID), QString::number(report.UserID));
     setStatus(request, report.OrdStatus, report.OrdStatus);
-    setTableText(t, request, TimeColumn, timeText(static_cast<unsigned>(report.TransactTime), false));
+    setTableText(t, request, TimeColumn, orderTimeText(report.TransactTime));
     indexRow(request, report);
     refreshCancelCell(request);
 }
@@ -308,7 +307,7 @@ void WorkingOrderDialog::followFill(const Order& report, const SecurityDefinitio
         setTableText(t, row, PriceColumn, avgPx);
     }
     setTableText(t, row, AvgPriceColumn, avgPx);
-    setTableText(t, row, TimeColumn, timeText(static_cast<unsigned>(report.TransactTime), false));
+    setTableText(t, row, TimeColumn, orderTimeText(report.TransactTime));
     refreshCancelCell(row);
 }
 
@@ -322,7 +321,7 @@ void WorkingOrderDialog::followReplace(const Order& report, const SecurityDefini
     setTableValue(t, row, LotsColumn, report.OrderQty);
     setTableText(t, row, PriceColumn, priceText(definition.DecimalPlace, static_cast<float>(report.Price)));
     setTableText(t, row, Price2Column, priceText(definition.DecimalPlace, static_cast<float>(report.Price2)));
-    setTableText(t, row, TimeColumn, timeText(static_cast<unsigned>(report.TransactTime), false));
+    setTableText(t, row, TimeColumn, orderTimeText(report.TransactTime));
     setTableValue(t, row, ClOrdIdColumn, report.ClOrdID);
     refreshCancelCell(row);
 }
@@ -341,7 +340,7 @@ void WorkingOrderDialog::followStop(const Order& report, const SecurityDefinitio
     setTableText(t, row, PriceColumn, priceText(definition.DecimalPlace, static_cast<float>(report.Price)));
     const double price2 = needsTwoPrices(type) ? report.Price2 : 0.0;
     setTableText(t, row, Price2Column, priceText(definition.DecimalPlace, static_cast<float>(price2)));
-    setTableText(t, row, TimeColumn, timeText(static_cast<unsigned>(report.TransactTime), false));
+    setTableText(t, row, TimeColumn, orderTimeText(report.TransactTime));
     setTableValue(t, row, ClOrdIdColumn, report.ClOrdID);
     refreshCancelCell(row);
 }
@@ -370,7 +369,7 @@ void WorkingOrderDialog::onCancelReject(const Order& reject) {
         // The order is as its latest report left it: its status text and its code, so the cancel mark
         // comes back.
         setStatus(row, latest.OrdStatus, latest.OrdStatus);
-        setTableText(table(), row, TimeColumn, timeText(static_cast<unsigned>(reject.TransactTime), false));
+        setTableText(table(), row, TimeColumn, orderTimeText(reject.TransactTime));
         refreshCancelCell(row);
         resumeSorting();
     }

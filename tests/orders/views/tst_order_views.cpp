@@ -27,7 +27,9 @@
 #include "orders/views/FillAlertsDialog.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderHistoryDialog.h"
+#include "orders/views/OrderTableCells.h"
 #include "orders/views/RejectAlertsDialog.h"
+#include "orders/views/Throttles.h"
 #include "orders/views/UserPositionDialog.h"
 #include "orders/views/WorkingOrderDialog.h"
 #include "shell/QPriceTicksWidget.h"
@@ -155,8 +157,11 @@ quorvex::sim::InstrumentSpec extraInstrument(const quorvex::sim::SimConfig& c, s
                                              const char* currency) {
     quorvex::sim::InstrumentSpec instr = c.instruments.front();
     instr.id = id;
-    instr.symbol = "X" + std::to_string(id);
-    instr.code = "X" + std::to_string(id);
+    // Appended piecewise: GCC 12 misreads "X" + std::to_string(id) under -Wrestrict in optimised builds.
+    std::string code("X");
+    code.append(std::to_string(id));
+    instr.symbol = code;
+    instr.code = code;
     instr.exchSecurityId = instr.code;
     instr.currency = currency;
     instr.referencePrice = 50.0;
@@ -257,6 +262,7 @@ private Q_SLOTS:
     void alertsStepThroughAndIgnore();
     void languageChangeRebuildsTexts();
     void screenshots();
+    void paintThrottleHoldsAStreamAndPaintsItsEnd();
     void amendOnAListedExchangeCancelsAndReenters(); // lists SIMX for the rest of the run: last
 };
 
@@ -311,7 +317,8 @@ void TestOrderViews::orderLife() {
     // Two fills wait: B's (shown, the newest) and A's partial one, "W 3 \ F 2".
     QVERIFY(waitUntil([&] { return fills().waitingFills().size() == 2; }));
     QVERIFY(fills().isVisible());
-    QCOMPARE(textOf(fills(), "m_balanceValLabel"), QString("W 0 \\ F 2"));
+    // The form is refreshed at most 20 times a second: the newest fill shows a moment later.
+    QTRY_COMPARE(textOf(fills(), "m_balanceValLabel"), QString("W 0 \\ F 2"));
     QCOMPARE(textOf(fills(), "m_nextPushButton"), QString("Next"));
     QTest::mouseClick(childOf<QPushButton>(fills(), "m_nextPushButton"), Qt::LeftButton);
     QCOMPARE(textOf(fills(), "m_balanceValLabel"), QString("W 3 \\ F 2"));
@@ -534,7 +541,7 @@ void TestOrderViews::rejectedOrdersEachGetARow() {
     QCOMPARE(history().rowOfOrder(0, 7002), 2);
     QCOMPARE(cell(h, 2, OrderHistoryDialog::IdColumn), QString("0"));
     QCOMPARE(rejects().waitingRejects().size(), std::size_t(3));
-    QCOMPARE(textOf(rejects(), "m_orderIdValLabel"), QString("N/A"));
+    QTRY_COMPARE(textOf(rejects(), "m_orderIdValLabel"), QString("N/A"));
     QCOMPARE(textOf(rejects(), "m_reasonValLabel"), QString("refused at the gateway"));
     // An order handed over again keeps its one row.
     Order again = rejected;
@@ -816,7 +823,7 @@ void TestOrderViews::alertsStepThroughAndIgnore() {
     QCoreApplication::sendPostedEvents();
     QCOMPARE(fills().waitingFills().size(), std::size_t(3));
     QVERIFY(fills().isVisible());
-    QCOMPARE(textOf(fills(), "m_balanceValLabel"), QString("W 2 \\ F 3"));
+    QTRY_COMPARE(textOf(fills(), "m_balanceValLabel"), QString("W 2 \\ F 3"));
     QCOMPARE(textOf(fills(), "m_nextPushButton"), QString("Next"));
     QTest::mouseClick(childOf<QPushButton>(fills(), "m_nextPushButton"), Qt::LeftButton);
     QCOMPARE(textOf(fills(), "m_balanceValLabel"), QString("W 3 \\ F 2"));
@@ -846,7 +853,7 @@ void TestOrderViews::alertsStepThroughAndIgnore() {
     QCoreApplication::postEvent(&rejects(), new ExecutionReportEvent(fill, false)); // no reject
     QCoreApplication::sendPostedEvents();
     QCOMPARE(rejects().waitingRejects().size(), std::size_t(2));
-    QCOMPARE(textOf(rejects(), "m_reasonValLabel"), oneLine(rejectReasonText('8')));
+    QTRY_COMPARE(textOf(rejects(), "m_reasonValLabel"), oneLine(rejectReasonText('8')));
     QCOMPARE(textOf(rejects(), "m_detailsValLabel"), QString("Buy \\ 2990.0 \\ 5"));
     QTest::mouseClick(childOf<QPushButton>(rejects(), "m_ignorePushButton"), Qt::LeftButton);
     QVERIFY(!rejects().isVisible());
@@ -941,7 +948,8 @@ void TestOrderViews::screenshots() {
     m_views->tabs.resize(1024, 400);
     for (const QString& language : {TestLanguage::kEnglish, TestLanguage::kChinese}) {
         QVERIFY(TestLanguage::use(language));
-        QCoreApplication::sendPostedEvents();
+        // The columns are fitted to the new texts a moment after they changed.
+        QTest::qWait(ColumnFitter::kFitDelayMs + 100);
         for (QWidget* page :
              {static_cast<QWidget*>(m_views->working), static_cast<QWidget*>(m_views->history),
               static_cast<QWidget*>(m_views->positions)}) {
@@ -974,6 +982,37 @@ void TestOrderViews::screenshots() {
                  qPrintable(QString("%3: row %1 of order %2: %4").arg(row).arg(partly).arg(language, ids)));
         setDialogRunner({});
     }
+}
+
+// A change soon after a frame holds the painting; once the interval has passed the widget paints what
+// came meanwhile, and the next change after that frame may hold again. (A long interval keeps it clear of
+// a busy machine's pauses.)
+void TestOrderViews::paintThrottleHoldsAStreamAndPaintsItsEnd() {
+    struct Painted : QObject {
+        int count = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            count += event->type() == QEvent::Paint ? 1 : 0;
+            return QObject::eventFilter(watched, event);
+        }
+    } painted;
+    QWidget widget;
+    widget.resize(80, 40);
+    widget.installEventFilter(&painted);
+    PaintThrottle throttle(&widget, &widget, 400);
+    widget.show();
+    QVERIFY(waitUntil([&] { return painted.count > 0; }));
+    throttle.changed();
+    QVERIFY(throttle.isHolding());
+    QVERIFY(!widget.updatesEnabled());
+    const int held = painted.count;
+    for (int i = 0; i < 5; ++i) {
+        widget.update();
+        throttle.changed();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(painted.count, held);
+    QVERIFY(waitUntil([&] { return !throttle.isHolding() && painted.count > held; }, 5000));
+    QVERIFY(widget.updatesEnabled());
 }
 
 // On an exchange that takes no native amendment, a quantity picked in the popup cancels the order and
