@@ -136,6 +136,19 @@ bool SimSession::start(quorvex::sim::SimConfig config, bool waitInitialised) {
         qWarning("SimSession: cannot prepare the user folder");
         return false;
     }
+    return logOn(waitInitialised);
+}
+
+bool SimSession::restartClient(bool waitInitialised) {
+    if (!m_sim) {
+        qWarning("SimSession: no simulator to log on to again");
+        return false;
+    }
+    stopClient();
+    return logOn(waitInitialised);
+}
+
+bool SimSession::logOn(bool waitInitialised) {
     m_client = std::make_unique<SessionClient>();
     m_events->clear();
     TradeClient& c = *m_client;
@@ -165,7 +178,10 @@ bool SimSession::start(quorvex::sim::SimConfig config, bool waitInitialised) {
         !step(waitUntil([&] { return m_events->count<AccountDataFinishEvent>() > 0; }), "no account list")) {
         return false;
     }
-    c.readSettings(nullptr);
+    if (m_mainWindowStep) {
+        m_mainWindowStep();
+    }
+    c.readSettings(m_settings);
     c.loadSecurities();
     c.loadTodayOrders();
     c.setTagList(c.loadTagList());
@@ -179,15 +195,19 @@ bool SimSession::start(quorvex::sim::SimConfig config, bool waitInitialised) {
 }
 
 void SimSession::stop() {
+    stopClient();
+    if (m_sim) {
+        m_sim->stop();
+        m_sim.reset();
+    }
+}
+
+void SimSession::stopClient() {
     if (m_client) {
         setShellTradeClient(nullptr);
         m_client->close();
         QCoreApplication::sendPostedEvents();
         m_client.reset();
-    }
-    if (m_sim) {
-        m_sim->stop();
-        m_sim.reset();
     }
     m_sessionId = -1;
 }

@@ -18,6 +18,7 @@
 #include <memory>
 #include <string>
 
+class IniSetting;
 class QEvent;
 class TradeClient;
 namespace quorvex::sim {
@@ -60,6 +61,14 @@ public:
 
     // False (with a warning saying which step) when a step does not finish in time.
     bool start(quorvex::sim::SimConfig config = defaultConfig(), bool waitInitialised = true);
+    // A new client logs on to the running simulator as the same user, over the user's folder as the last
+    // client left it (the stored orders are replayed): the program's restart. False as start().
+    bool restartClient(bool waitInitialised = true);
+    // The settings the client reads at logon (not owned; null for the built-in values), as the main
+    // window's per-user settings file; and a step run where the main window is built (after the account
+    // list, before the stored orders are loaded), where window tests create their windows.
+    void setClientSettings(IniSetting* settings) { m_settings = settings; }
+    void setMainWindowStep(std::function<void()> step) { m_mainWindowStep = std::move(step); }
     // Disconnects the client and stops the simulator; the shell's client is the process's again.
     void stop();
 
@@ -71,7 +80,12 @@ public:
     EventCounter& events() { return *m_events; }
 
 private:
+    bool logOn(bool waitInitialised);
+    void stopClient();
+
     std::unique_ptr<quorvex::sim::Simulator> m_sim;
+    IniSetting* m_settings = nullptr;
+    std::function<void()> m_mainWindowStep;
     std::unique_ptr<TradeClient> m_client;
     std::unique_ptr<EventCounter> m_events;
     int m_sessionId = -1;

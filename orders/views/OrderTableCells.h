@@ -1,0 +1,101 @@
+#pragma once
+// What the order tables (working orders, history, details) share in building their cells: the texts of an
+// instrument and an account, the table's common set-up, cell alignment, and the one handler around every
+// event of an order window.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+
+class QAbstractItemView;
+class QTableWidget;
+class QHeaderView;
+class QTimer;
+class TradeClient;
+struct Order;
+struct SecurityDefinition;
+
+QString exchangeText(const SecurityDefinition& definition);
+QString instrumentText(const SecurityDefinition& definition);
+// The account's code, empty when the account is not cached.
+QString accountCodeText(const TradeClient& client, std::uint32_t accountID);
+
+// Where the working-order and history tables keep the cells they share.
+struct OrderTableColumns {
+    int type;
+    int tif;
+    int status;
+    int exchange;
+    int instrument;
+    int account;
+    int side;
+    int lots;
+    int price;
+    int price2;
+    int filled;
+    int avgPrice;
+    int extInfo;
+    int time;
+    int instrumentId;
+    int clOrdId;
+};
+
+// Fills the shared cells of a row from an order message and its instrument: TIF, exchange, instrument,
+// account (its id behind the code), side, lots, second price, filled, average price, extra information,
+// time, instrument id and ClOrdID, with their alignments. The view fills the rest (id, type, status,
+// price) in its own way.
+void fillSharedOrderCells(QTableWidget* table, int row, const OrderTableColumns& columns, const Order& order,
+                          const SecurityDefinition& definition, const TradeClient& client, const QString& buy,
+                          const QString& sell);
+
+// A language change: every row's type, TIF, status, side and extra texts again from their stored codes
+// (a missing cell is left alone), and the exchange and instrument texts from the instrument's definition.
+void retranslateOrderRows(QTableWidget* table, const OrderTableColumns& columns, const TradeClient& client,
+                          const QString& buy, const QString& sell);
+
+// timeText(t, false) of the order tables: the text of the last time asked for is kept, since a stream
+// of reports carries the same second again and again and each conversion reads the time zone anew.
+QString orderTimeText(std::uint64_t transactTime);
+
+// Rows selected whole, the given columns hidden, a plain item prototype; the horizontal header's last
+// section stretches, framed as a plain styled panel without a line; rows 24 pixels high, the vertical
+// header hidden; alternating row colours.
+void setUpOrderTable(QTableWidget* table, std::initializer_list<int> hiddenColumns);
+
+// The alignment of a cell that exists, always vertically centred.
+void alignCell(QTableWidget* table, int row, int column, Qt::Alignment horizontal);
+
+// A cell's text read as an unsigned decimal; 0 for a missing cell or another text.
+std::uint32_t cellNumber(const QTableWidget* table, int row, int column);
+
+// Keeps a view's texts uncut: plan sets the view's planned widths; then the visible columns from
+// firstColumn on that are too narrow for their header or cells get the room they need from the others
+// (fitColumnWidths). Fitted at once on every resize, and a quarter of a second after the rows or texts
+// changed: a stream of reports measures the cells a few times a second, not once per report.
+class ColumnFitter {
+public:
+    static constexpr int kFitDelayMs = 250;
+
+    ColumnFitter(QAbstractItemView* view, QHeaderView* header, std::function<void()> plan,
+                 int firstColumn = 0);
+    ColumnFitter(const ColumnFitter&) = delete;
+    ColumnFitter& operator=(const ColumnFitter&) = delete;
+
+    // Fits after the delay; any number of calls meanwhile make one fit.
+    void schedule();
+    void fitNow();
+
+private:
+    QAbstractItemView* m_view;
+    QHeaderView* m_header;
+    std::function<void()> m_plan;
+    int m_firstColumn;
+    QTimer* m_timer;
+};
+
+// Runs handle inside one try block: a standard exception is logged as ERR under the prefix with its text,
+// anything else as "<prefix> - unknown exception"; the event is dropped either way.
+void handleGuarded(const char* logPrefix, const std::function<void()>& handle);

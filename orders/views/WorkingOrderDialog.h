@@ -1,0 +1,186 @@
+#pragma once
+// The working-order tab page of the main window: one row per working order (requests just sent, orders
+// the server acknowledged, partly filled orders), following the trade client's order events. Every order
+// that ends (filled, canceled, rejected, done for the day, expired) leaves the table for the order
+// history page. From the table the user cancels orders (the cancel mark of the first column, the context
+// menu, the keys C, Delete and Backspace) and amends their lots and price through the price popup; a
+// double-click opens the order's details.
+//
+// The table is the page's store: each row's cells hold what later events need, with the raw codes behind
+// the translated texts in the cells' what's-this. Rows are found again by the order's id (or, before the
+// server acknowledged it, by user and ClOrdID), never by a pointer carried in an event. Sorting is off
+// while rows change and comes back at most once every 3 seconds while the page is visible.
+//
+// The main window creates it with no parent, right after the history page, then calls
+// setOrderHistoryDialog(history), places it as the lower tab "Working-Orders", and calls
+// onChangeStyleSheet whenever the colour theme changes. GUI thread only.
+
+#include "orders/viewlogic/OrderRowValues.h"
+#include "orders/views/OrderTablePage.h"
+#include "shell/ReceiverSubscription.h"
+
+#include <QItemDelegate>
+#include <QList>
+#include <QPersistentModelIndex>
+#include <QPointer>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace Ui {
+class WorkingOrderDialog;
+}
+class OrderDetailDialog;
+class OrderHistoryDialog;
+class QAction;
+class QPriceTicksWidget;
+class QTableWidgetEx;
+class QTableWidgetItem;
+class TableCellValueChangeEvent;
+class TradeClient;
+struct Order;
+struct SecurityDefinition;
+
+class WorkingOrderDialog;
+
+// Paints the first column's cancel mark (none while a cancel is pending) and offers no editors.
+class WorkingOrderItemDelegate : public QItemDelegate {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WorkingOrderItemDelegate)
+
+public:
+    explicit WorkingOrderItemDelegate(WorkingOrderDialog* view);
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                          const QModelIndex& index) const override;
+
+private:
+    WorkingOrderDialog* m_view;
+};
+
+class WorkingOrderDialog : public OrderTablePage {
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(WorkingOrderDialog)
+
+public:
+    enum Column {
+        CancelColumn = 0,
+        IdColumn,
+        TypeColumn,
+        TifColumn,
+        StatusColumn,
+        ExchangeColumn,
+        InstrumentColumn,
+        AccountColumn,
+        SideColumn,
+        LotsColumn,
+        PriceColumn,
+        Price2Column,
+        FilledColumn,
+        AvgPriceColumn,
+        ExtInfoColumn,
+        TimeColumn,
+        InstrumentIdColumn,
+        ClOrdIdColumn,
+        ColumnCount
+    };
+
+    explicit WorkingOrderDialog(QWidget* parent = nullptr);
+    ~WorkingOrderDialog() override;
+
+    // The page that receives the orders that leave the table; may stay null (they are then only
+    // removed).
+    void setOrderHistoryDialog(OrderHistoryDialog* history);
+    void moveToHistory(int instrumentId, const Order& order);
+
+    QTableWidgetEx* table() const;
+    QPriceTicksWidget* pricePopup() const { return m_pricePopup.get(); }
+    OrderDetailDialog* detailDialog() const { return m_detailDialog.get(); }
+    QAction* cancelAction() const { return m_cancelAction; }
+    QAction* cancelAllAction() const { return m_cancelAllAction; }
+    // The row of a working order, -1 when it has none.
+    int rowOfOrder(std::uint32_t orderID) const;
+    // What the context menu offers where the mouse is: "&Cancel Order" over an order, "Cancel &All
+    // Orders" while there is any.
+    QList<QAction*> contextMenuActions() const;
+
+public Q_SLOTS:
+    // The selected orders (the context menu and the keys C, Delete and Backspace).
+    void cancelOrder();
+    // Every order in the table, after one question when double confirmation is on.
+    void cancelAllOrders();
+    void dblClickOrder(QTableWidgetItem* item);
+    void onSelectedOrderCell(int row, int column);
+
+protected:
+    void customEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    // The page's keys; false for a key it does not use.
+    bool runKey(int key);
+    TradeClient& client() const;
+    void handleEvent(QEvent* event);
+    void onUserOrderMessage(const Order& message);
+    void onExecutionReport(const Order& report);
+    void onCancelReject(const Order& reject);
+    void onCellValueChanged(const TableCellValueChangeEvent& event);
+    void removeAccountRows(std::uint32_t accountID, char updateType);
+
+    // Rows.
+    int findRequestRow(const Order& order) const;
+    void addOrderRow(const Order& order);
+    void fillRow(int row, const Order& order, const SecurityDefinition& definition);
+    void removeRow(int row);
+    // Drops the row from the indexes (it is about to go).
+    void forgetRow(int row);
+    void indexRow(int row, const Order& order);
+    void refreshCancelCell(int row);
+    void setStatus(int row, char shownStatus, char storedStatus);
+    std::uint32_t orderIdOfRow(int row) const;
+    std::uint32_t instrumentIdOfRow(int row) const;
+
+    void acknowledge(const Order& report, const SecurityDefinition& definition);
+    void followFill(const Order& report, const SecurityDefinition& definition);
+    void followReplace(const Order& report, const SecurityDefinition& definition);
+    void followStop(const Order& report, const SecurityDefinition& definition);
+    void endOrder(const Order& report, bool byRequest);
+
+    // Cancel and amend.
+    bool isOnlineForCancel() const;
+    bool confirm(const QString& title, const QString& text) const;
+    void cancelRow(int row);
+    void cancelRows(const std::vector<int>& rows, bool quietWhilePending);
+    bool isPending(std::uint32_t instrumentID, std::uint32_t orderID) const;
+    void showAmendPopup(int row, int column);
+    bool amendPrice(std::uint32_t orderID, int row, double price);
+    bool amendQuantity(std::uint32_t orderID, int row, std::int32_t quantity);
+    bool amend(std::uint32_t orderID, int row, const double* price, const std::int32_t* quantity);
+    // The order's newest execution report; zeroed (InstrumentID 0) when its book or report is missing.
+    Order latestExecutionReport(std::uint32_t instrumentID, std::uint32_t orderID) const;
+
+    void retranslate();
+    void applyFonts();
+
+    std::unique_ptr<Ui::WorkingOrderDialog> m_ui;
+    ReceiverSubscription m_subscription;
+    QAction* m_cancelAction = nullptr;
+    QAction* m_cancelAllAction = nullptr;
+    QPointer<OrderHistoryDialog> m_history;
+    std::unique_ptr<QPriceTicksWidget> m_pricePopup;
+    std::unique_ptr<OrderDetailDialog> m_detailDialog;
+    // The ID cell of every row, by OrderID once the server numbered the order, and by user and ClOrdID
+    // before; persistent indexes follow the rows through sorting and removal.
+    std::unordered_map<std::uint32_t, QPersistentModelIndex> m_rowsByOrderId;
+    std::map<RequestKey, QPersistentModelIndex> m_requestRows;
+};
