@@ -1,6 +1,7 @@
 #include "app/core/AppDataHelper.h"
 
 #include "app/core/DBOperator.h"
+#include "app/core/DbStatements.h"
 #include "app/core/Logger.h"
 #include "platform/AppDataLocation.h"
 
@@ -252,6 +253,19 @@ QString userConfigDbPath(const QString& userName) {
 QString userIniFilePath(const QString& userName) {
     return isValidUserName(userName) ? dataFile(userName) + QLatin1Char('/') + userIniFileName(userName)
                                      : QString();
+}
+
+QByteArray newestIniTemplate() {
+    DBOperator db(dataDbPath(), loadIniTemplateConnectionName());
+    db.setReadOnly(true);
+    if (!db.createConnection()) {
+        return QByteArray();
+    }
+    QSqlQuery query;
+    if (!db.executeQuery(query, selectIniTemplateSql()) || !query.next()) {
+        return QByteArray();
+    }
+    return query.value(0).toByteArray();
 }
 
 VersionSet listVersions(const QString& databaseFile) {

@@ -9,6 +9,7 @@
 // that could leave the data folder or name the data folder itself (isValidUserName): it answers with an
 // empty path, and the preparations do nothing.
 
+#include <QByteArray>
 #include <QString>
 
 #include <set>
@@ -62,6 +63,9 @@ QString configDbPath();
 // Empty for a refused user name.
 QString userConfigDbPath(const QString& userName);
 QString userIniFilePath(const QString& userName);
+// The newest template of a user's settings file from the data database, as stored; empty when the
+// database or the template cannot be read.
+QByteArray newestIniTemplate();
 
 // Versions. A file that does not exist, does not open, is not a database or has no table versions has no
 // version records; its version is then "1.0.0". Files are only read, never created.

@@ -3,6 +3,10 @@
 #include "chart/model/ChartDataSource.h"
 #include "chart/model/ChartSeries.h"
 
+#include <QDate>
+#include <QDateTime>
+#include <QTime>
+
 #include <algorithm>
 #include <limits>
 #include <vector>
@@ -27,6 +31,24 @@ std::uint16_t pageCount(int pageSize) {
 }
 
 } // namespace
+
+std::uint32_t nextBarStart(char barType, std::uint32_t barStart) {
+    const std::uint32_t length = barPeriodSeconds(barType);
+    if (length != 0) {
+        return barStart > kNoEnd - length ? kNoEnd : barStart + length;
+    }
+    if (barType == static_cast<char>(BarType::Month) || barType == static_cast<char>(BarType::Year)) {
+        const QDate day = QDateTime::fromSecsSinceEpoch(barStart).date();
+        const QDate next = barType == static_cast<char>(BarType::Month)
+                               ? QDate(day.year(), day.month(), 1).addMonths(1)
+                               : QDate(day.year() + 1, 1, 1);
+        const qint64 start = QDateTime(next, QTime(0, 0)).toSecsSinceEpoch();
+        if (start > static_cast<qint64>(barStart)) {
+            return start >= static_cast<qint64>(kNoEnd) ? kNoEnd : static_cast<std::uint32_t>(start);
+        }
+    }
+    return barStart == kNoEnd ? kNoEnd : barStart + 1;
+}
 
 ChartDataMerger::ChartDataMerger(ChartDataSource& source) : m_source(source) {}
 
@@ -77,8 +99,7 @@ bool ChartDataMerger::requestInitialBars(int pageSize) {
     const std::uint32_t last = bars->lastTime();
     bool sent = false;
     if (last != 0) {
-        const std::uint32_t length = std::max<std::uint32_t>(barPeriodSeconds(bars->barDataType()), 1);
-        const std::uint32_t start = last > kNoEnd - length ? kNoEnd : last + length;
+        const std::uint32_t start = nextBarStart(bars->barDataType(), last);
         sent = bars->requestBarData(true, kNewerBars, id, start, kNoEnd, kMaxCount, true, false);
     } else {
         sent = bars->requestBarData(true, kFirstPage, id, 0, kNoEnd, pageCount(pageSize), false, false);

@@ -28,6 +28,12 @@ class ChartDataSource;
 class DataAdaptor;
 class TickDataAdaptor;
 
+// The start of the bar after the one that starts at barStart: one bar length later for the bar types '0'
+// to '5'; for month ('6') and year ('7') bars, local midnight of the first day of the next month or year,
+// since those bars have no fixed length. Saturates at the largest time; barStart + 1 for an unknown type,
+// so a catch-up never asks again for the bar it has.
+std::uint32_t nextBarStart(char barType, std::uint32_t barStart);
+
 // What one bar-data message did.
 struct BarDataResult {
     bool accepted = false;      // the message belonged to an outstanding request of the series
@@ -65,8 +71,8 @@ public:
     void setSeries(DataAdaptor* series);
     DataAdaptor* series() const { return m_series; }
 
-    // The owner's request right after installing a bar series: the catch-up (update, type 1, from the last
-    // bar's start plus one bar length, no end, 65535 bars, oldest first) when the series holds bars, else
+    // The owner's request right after installing a bar series: the catch-up (update, type 1, from the start
+    // of the bar after the last one (nextBarStart), no end, 65535 bars, oldest first) when the series holds bars, else
     // the first page (update, type 0, 3 x pageSize bars newest first). False when there is no bar series
     // or the request was not sent; then no id stays behind.
     bool requestInitialBars(int pageSize);

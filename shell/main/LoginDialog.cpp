@@ -306,17 +306,7 @@ bool LoginDialog::prepareUserSettings() {
         return false;
     }
     if (!QFile::exists(m_settingsFilePath)) {
-        QByteArray text;
-        {
-            DBOperator db(AppDataHelper::dataDbPath(), loadIniTemplateConnectionName());
-            db.setReadOnly(true);
-            if (db.createConnection()) {
-                QSqlQuery query;
-                if (db.executeQuery(query, selectIniTemplateSql()) && query.next()) {
-                    text = query.value(0).toByteArray();
-                }
-            }
-        }
+        const QByteArray text = AppDataHelper::newestIniTemplate();
         if (!text.isEmpty()) {
             QFile file(m_settingsFilePath);
             if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {

@@ -13,12 +13,25 @@
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WindowHelpers.h"
 #include "chart/model/ChartDrawings.h"
+#include "chart/model/ChartSeries.h"
 #include "chart/model/ColorSettings.h"
 #include "chart/model/IndicatorCatalogue.h"
+#include "chart/model/TradeClientDataSource.h"
+#include "chart/widgets/QChart.h"
+#include "chart/widgets/QCustomThemes.h"
+#include "client/core/DataAdaptor.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/ops/AccountListStore.h"
 #include "orders/ops/OrderCsvExporter.h"
+#include "orders/views/FillAlertsDialog.h"
+#include "orders/views/OrderHistoryDialog.h"
+#include "orders/views/RejectAlertsDialog.h"
+#include "orders/views/UserPositionDialog.h"
+#include "orders/views/WorkingOrderDialog.h"
 #include "platform/ProcessSpawn.h"
+#include "quotes/board/HotQuotesDialog.h"
+#include "quotes/ladder/PriceDepthDialog.h"
+#include "quotes/ladder/ReflectorManager.h"
 #include "shell/AboutDialog.h"
 #include "shell/BackOffInterface.h"
 #include "shell/CurrencyListDialog.h"
@@ -163,6 +176,17 @@ const ToolBarRow kChartStyleRows[] = {
     {8, false, "DefaultZoom", ":/images/zoom.png", QT_TRANSLATE_NOOP("QMainWidget", "Default Zoom.")},
 };
 
+// The drawing tool of a chart-operation button; NoDrawing for any other button.
+DrawingType drawingTool(const QString& identifier) {
+    static const QMap<QString, DrawingType> tools{
+        {QStringLiteral("HorizLine"), HorizLine}, {QStringLiteral("VertiLine"), VertiLine},
+        {QStringLiteral("ObliqueLine"), ObliqueLine}, {QStringLiteral("HandUp"), HandUp},
+        {QStringLiteral("HandDown"), HandDown}, {QStringLiteral("ArrowUp"), ArrowUp},
+        {QStringLiteral("ArrowDown"), ArrowDown}, {QStringLiteral("StopSign"), StopSign},
+        {QStringLiteral("CheckSign"), CheckSign}};
+    return tools.value(identifier, NoDrawing);
+}
+
 // The bar-type buttons in their order; the index is the bar type's distance from '0'.
 const char* const kBarTypeTexts[] = {"M1", "M5", "M15", "M30", "H1", "D"};
 
@@ -194,7 +218,7 @@ void QMainWidget::setRestartProgram(const QString& program) {
 // ---- construction ---------------------------------------------------------------------------------------
 
 QMainWidget::QMainWidget(IniSetting* userIni, QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), m_userIni(userIni) {
+    : QMainWindow(parent, flags), m_userIni(userIni), m_reflectorManager(std::make_unique<ReflectorManager>()) {
     TradeClient& client = shellTradeClient();
     m_lastUpdateCheckTime = now();
     readChartConfig();
@@ -206,18 +230,28 @@ QMainWidget::QMainWidget(IniSetting* userIni, QWidget* parent, Qt::WindowFlags f
     setWindowIcon(QIcon(QStringLiteral(":/images/app_icon.png")));
     ExchangeConfig::setIniSetting(userIni);
     ExchangeConfig::load();
+    m_chartSource = std::make_unique<TradeClientDataSource>(client);
+    setChartDataSource(m_chartSource.get());
     setChartIniSetting(userIni);
     loadThemeConfigs();
     m_themeConfig = activeThemeConfig();
 
     // The views.
-    m_chart = new QWidget;
-    m_depthWindow = new QWidget;
-    m_orderHistory = new QWidget;
-    m_workingOrders = new QWidget;
-    m_positions = new QWidget;
+    m_chart = new QChart(userIni, -1, m_themeConfig != nullptr ? m_themeConfig->MainChartTemplate : std::string(),
+                         false, nullptr);
+    m_chart->setOwner(this);
+    connect(m_chart, &QChart::onDrawingCompleted, this, &QMainWidget::onDrawingCompleted);
+    m_depthWindow = new PriceDepthDialog(userIni, 0, nullptr);
+    m_orderHistory = new OrderHistoryDialog(nullptr);
+    m_workingOrders = new WorkingOrderDialog(nullptr);
+    m_workingOrders->setOrderHistoryDialog(m_orderHistory);
+    const bool showMargin = userIni->getBool(QStringLiteral("MarginConfig"), QStringLiteral("IsShowMargin"), false);
+    m_positions = new UserPositionDialog(nullptr, showMargin);
+    m_fillAlerts = new FillAlertsDialog(this);
+    m_rejectAlerts = new RejectAlertsDialog(this);
     m_startupProgress = new StartupProgressDialog(this);
-    m_hotQuotes = new QWidget;
+    m_hotQuotes = new HotQuotesDialog(userIni, nullptr);
+    m_hotQuotes->setMainWidget(this);
 
     // Lower tabs.
     m_lowerTabs = new QTabWidget(this);
@@ -297,7 +331,16 @@ QMainWidget::~QMainWidget() {
     stopTimer();
     m_subscription.reset();
     delete m_networkIssueDialog;
+    delete m_customThemes;
     setMainWidget(nullptr);
+    // The chart's series requests and live bars go through the source until the chart is gone.
+    delete m_chart;
+    m_chart = nullptr;
+    if (chartDataSource() == m_chartSource.get()) {
+        setChartDataSource(nullptr);
+    }
+    // Every open ladder writes its row and closes before the views go.
+    m_reflectorManager.reset();
 }
 
 void QMainWidget::setLoginDialog(LoginDialog* dialog) {
@@ -406,7 +449,12 @@ void QMainWidget::applyTheme(const ThemeConfig& theme) {
     onChangeStyleSheet(theme.ConfigName, styles);
 }
 
-void QMainWidget::onChangeStyleSheet(std::string, std::string) {}
+void QMainWidget::onChangeStyleSheet(std::string name, std::string styles) {
+    m_positions->onChangeStyleSheet(name, styles);
+    m_hotQuotes->onChangeStyleSheet(styles);
+    m_workingOrders->onChangeStyleSheet(styles);
+    m_orderHistory->onChangeStyleSheet(styles);
+}
 
 void QMainWidget::onChangeTheme(QString name) {
     const std::vector<ThemeConfig>& themes = themeConfigs();
@@ -419,6 +467,7 @@ void QMainWidget::onChangeTheme(QString name) {
         if (i < m_themeActions.size()) {
             m_themeActions[i]->setChecked(true);
         }
+        m_chart->setTemplate(themes[i].MainChartTemplate);
     }
 }
 
@@ -448,12 +497,39 @@ void QMainWidget::showChartsWithBarDataType(std::uint32_t instrumentID, char bar
 }
 
 void QMainWidget::stopBarDataAdaptor(std::uint32_t instrumentID, char barDataType) {
-    shellTradeClient().cancelBarData(static_cast<int>(instrumentID), barDataType);
+    TradeClient& client = shellTradeClient();
+    if (DataAdaptorCache* cache = client.barAdaptors(barDataType)) {
+        // The last bar may still have been growing: the next request fetches it again.
+        if (auto* series = dynamic_cast<BarDataAdaptor*>(cache->find(instrumentID))) {
+            series->removeLastBar();
+        }
+    }
+    client.cancelBarData(static_cast<int>(instrumentID), barDataType);
 }
 
-void QMainWidget::changeBarDataAdaptor(std::uint32_t, char) {}
+void QMainWidget::changeBarDataAdaptor(std::uint32_t instrumentID, char barDataType) {
+    TradeClient& client = shellTradeClient();
+    const std::optional<SecurityDefinition> definition = client.security(instrumentID);
+    DataAdaptorCache* cache = client.barAdaptors(barDataType);
+    if (!definition || cache == nullptr) {
+        return;
+    }
+    // A series, once made, stays in the trade client's cache and is shown again next time.
+    DataAdaptor* series = cache->find(instrumentID);
+    if (series == nullptr) {
+        series = new BarDataAdaptor(barDataType, static_cast<int>(instrumentID));
+        series->setDecimalPlace(definition->DecimalPlace);
+        cache->set(instrumentID, series);
+    }
+    m_chart->setInstrumentID(static_cast<int>(instrumentID));
+    m_chart->setDataAdaptor(series);
+    // The first page, or the catch-up from the bar after the last cached one.
+    m_chart->requestInitialBars();
+}
 
-void QMainWidget::updateDepthPanel(std::uint32_t) {}
+void QMainWidget::updateDepthPanel(std::uint32_t instrumentID) {
+    m_depthWindow->setInstrument(instrumentID);
+}
 
 // ---- events ---------------------------------------------------------------------------------------------
 
@@ -479,6 +555,9 @@ void QMainWidget::handleEvent(QEvent* event) {
             }
             setBusy(false);
             showChartsWithBarDataType(id, m_defaultBarType, false);
+        }
+        if (security->isFinished()) {
+            m_reflectorManager->restoreReflectors(this);
         }
     } else if (type == ContractChangedEvent::kType) {
         const std::uint32_t id = static_cast<ContractChangedEvent*>(event)->getID();
@@ -701,7 +780,15 @@ void QMainWidget::onCheckForUpdatesAction() {
     startUpdater(false);
 }
 
-void QMainWidget::onOpenReflector(std::uint32_t, QPoint) {}
+void QMainWidget::onOpenReflector(std::uint32_t instrumentId, QPoint pt) {
+    m_reflectorManager->openReflector(this, instrumentId, pt);
+}
+
+void QMainWidget::saveViews() {
+    m_chart->saveIndicators();
+    m_chart->saveDrawings();
+    m_reflectorManager->closeAll();
+}
 
 void QMainWidget::saveAndDisconnect() {
     TradeClient& client = shellTradeClient();
@@ -733,8 +820,9 @@ void QMainWidget::restartApplication() {
     const QString user = QString::fromStdString(client.userName());
     QByteArray input = QByteArray::fromStdString(client.getPassword());
     input.append('\n');
-    // Everything the new program needs free is let go before it starts: the lock of this user and server,
-    // the connection (the server would see the user twice).
+    // What the new program reads is written first; everything it needs free is let go before it starts:
+    // the lock of this user and server, the connection (the server would see the user twice).
+    saveViews();
     saveAndDisconnect();
     if (m_loginDialog) {
         m_loginDialog->releaseSingleLoginMutex();
@@ -758,7 +846,12 @@ void QMainWidget::restartApplication() {
 }
 
 void QMainWidget::closeEvent(QCloseEvent* event) {
-    saveAndDisconnect();
+    if (!m_restarting) {
+        m_chart->saveIndicators();
+        m_chart->saveDrawings();
+        saveAndDisconnect();
+        m_reflectorManager->closeAll();
+    }
     event->accept();
 }
 
@@ -890,6 +983,7 @@ void QMainWidget::createIndicatorActions() {
         // Owned by its submenu, so a language change, which rebuilds the menus, leaves none behind.
         auto* action = new QActionEx(text, text, QString::fromStdString(indicator.Name), submenu);
         action->setStatusTip(text);
+        connect(action, &QActionEx::triggeredIdentifier, m_chart, qOverload<QString>(&QChart::addIndicator));
         submenu->addAction(action);
     }
     if (submenu != nullptr) {
@@ -955,6 +1049,7 @@ void QMainWidget::createChartOperationToolBar() {
     }
     const bool crossLine = GeneralSettings::isShowCrossLineCursor();
     toolBarAction(crossLine ? QStringLiteral("CrossCursor") : QStringLiteral("Arrow"))->setChecked(true);
+    m_chart->setCrossLine(crossLine);
 }
 
 void QMainWidget::createChartStyleToolBar() {
@@ -975,7 +1070,11 @@ void QMainWidget::createChartStyleToolBar() {
             m_chartStyleGroup->addAction(action);
         }
     }
-    toolBarAction(QStringLiteral("CSChart"))->setChecked(true);
+    const int style = m_chart->chartStyle();
+    toolBarAction(style == 1   ? QStringLiteral("LineChart")
+                  : style == 2 ? QStringLiteral("CurveChart")
+                               : QStringLiteral("CSChart"))
+        ->setChecked(true);
 }
 
 void QMainWidget::createBarDataTypeToolBar() {
@@ -1036,14 +1135,62 @@ void QMainWidget::onToolBarAction(QString name) {
             this, new BarDataTypeChangedEvent(m_currentInstrument, static_cast<char>('0' + barType->index)));
         return;
     }
-    if (name == QStringLiteral("HotQuote")) {
+    if (name == QStringLiteral("CSChart")) {
+        m_chart->setChartStyle(0);
+    } else if (name == QStringLiteral("LineChart")) {
+        m_chart->setChartStyle(1);
+    } else if (name == QStringLiteral("CurveChart")) {
+        m_chart->setChartStyle(2);
+    } else if (name == QStringLiteral("ChartLeft")) {
+        m_chart->moveToFirstBar();
+    } else if (name == QStringLiteral("ChartRight")) {
+        m_chart->moveToLastBar();
+    } else if (name == QStringLiteral("ZoomIn")) {
+        m_chart->zoomInOrOut(1);
+    } else if (name == QStringLiteral("ZoomOut")) {
+        m_chart->zoomInOrOut(-1);
+    } else if (name == QStringLiteral("DefaultZoom")) {
+        m_chart->resetZoom();
+    } else if (name == QStringLiteral("HotQuote")) {
         if (m_upperTabs->currentWidget() != m_hotQuotes) {
             m_upperTabs->setCurrentWidget(m_hotQuotes);
         }
     } else if (name == QStringLiteral("Chart")) {
+        if (m_upperTabs->currentWidget() == m_chartSplitter) {
+            return;
+        }
+        const std::uint32_t id = m_hotQuotes->currentInstrument();
+        if (id != 0 && id != m_currentInstrument) {
+            showChartsWithBarDataType(id, m_currentBarType, false);
+        }
+        // Also when the instrument had no definition and nothing was shown.
         if (m_upperTabs->currentWidget() != m_chartSplitter) {
             m_upperTabs->setCurrentWidget(m_chartSplitter);
         }
+    } else if (name == QStringLiteral("AddQuotes") || name == QStringLiteral("RemoveQuotes") ||
+               name == QStringLiteral("AddSeparator") || name == QStringLiteral("RemoveSeparator") ||
+               name == QStringLiteral("QuotesUp") || name == QStringLiteral("QuotesDown")) {
+        // The quote board's buttons work only while the board is shown.
+        if (m_upperTabs->currentWidget() != m_hotQuotes) {
+            return;
+        }
+        if (name == QStringLiteral("AddQuotes")) {
+            m_hotQuotes->showSelector();
+        } else if (name == QStringLiteral("AddSeparator")) {
+            m_hotQuotes->addSeparator();
+        } else if (name == QStringLiteral("QuotesUp")) {
+            m_hotQuotes->onMoveUpContract();
+        } else if (name == QStringLiteral("QuotesDown")) {
+            m_hotQuotes->onMoveDownContract();
+        } else {
+            m_hotQuotes->delInstrumentAndSeparator();
+        }
+    } else if (name == QStringLiteral("Arrow")) {
+        m_chart->setCrossLine(false);
+    } else if (name == QStringLiteral("CrossCursor")) {
+        m_chart->setCrossLine(true);
+    } else if (const DrawingType tool = drawingTool(name); tool != NoDrawing) {
+        m_chart->setDrawingType(tool, m_chartOperationItems.value(name).icon);
     } else if (name == QStringLiteral("DepthWindow")) {
         m_isDepthWindowShown = !m_isDepthWindowShown;
         m_depthWindow->setVisible(m_isDepthWindowShown);
@@ -1065,7 +1212,7 @@ void QMainWidget::hotQuoteOrChartChanged(int index) {
     }
 }
 
-void QMainWidget::onDrawingCompleted(int) {
+void QMainWidget::onDrawingCompleted(DrawingType) {
     if (QAction* checked = m_drawingGroup->checkedAction()) {
         checked->setChecked(false);
     }
@@ -1109,9 +1256,21 @@ void QMainWidget::onAboutUsAction() {
     runDialog(dialog);
 }
 
-void QMainWidget::onThemeSettings() {}
+void QMainWidget::onThemeSettings() {
+    if (m_customThemes == nullptr) {
+        m_customThemes = new QCustomThemes(m_userIni, this);
+        connect(m_customThemes, &QCustomThemes::onThemeSettingsChanged, this,
+                &QMainWidget::onThemeSettingsChanged);
+    }
+    if (m_themeConfig != nullptr) {
+        m_customThemes->selectTheme(m_themeConfig->ConfigName);
+    }
+    runDialog(*m_customThemes);
+}
 
-void QMainWidget::onThemeSettingsChanged(const std::string&) {}
+void QMainWidget::onThemeSettingsChanged(const std::string& chartSection) {
+    m_chart->reloadTemplate(chartSection);
+}
 
 void QMainWidget::exportOrders(int mode) {
     const QString path =

@@ -20,6 +20,7 @@
 // GUI thread only.
 
 #include "chart/model/ThemeConfig.h"
+#include "chart/widgets/DrawingType.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -35,8 +36,18 @@
 
 #include <sys/types.h>
 
+class FillAlertsDialog;
+class HotQuotesDialog;
 class IniSetting;
 class LoginDialog;
+class OrderHistoryDialog;
+class PriceDepthDialog;
+class QChart;
+class QCustomThemes;
+class ReflectorManager;
+class RejectAlertsDialog;
+class UserPositionDialog;
+class WorkingOrderDialog;
 class QAction;
 class QActionEx;
 class QActionGroup;
@@ -48,7 +59,7 @@ class QTabWidget;
 class QToolBar;
 class ReceiverSubscription;
 class StartupProgressDialog;
-class SyntheticAmendHelper;
+class TradeClientDataSource;
 
 // One toolbar button as the toolbar's lookup table keeps it.
 struct ToolBarActionItem {
@@ -99,6 +110,17 @@ public:
     QSplitter* centralSplitter() const { return m_centralSplitter; }
     QSplitterEx* chartSplitter() const { return m_chartSplitter; }
     QNetworkIssueDialog* networkIssueDialog() const { return m_networkIssueDialog; }
+    QChart* chart() const { return m_chart; }
+    PriceDepthDialog* depthWindow() const { return m_depthWindow; }
+    HotQuotesDialog* hotQuotes() const { return m_hotQuotes; }
+    WorkingOrderDialog* workingOrders() const { return m_workingOrders; }
+    OrderHistoryDialog* orderHistory() const { return m_orderHistory; }
+    UserPositionDialog* positions() const { return m_positions; }
+    FillAlertsDialog* fillAlerts() const { return m_fillAlerts; }
+    RejectAlertsDialog* rejectAlerts() const { return m_rejectAlerts; }
+    StartupProgressDialog* startupProgress() const { return m_startupProgress; }
+    ReflectorManager& reflectorManager() const { return *m_reflectorManager; }
+    QCustomThemes* themeSettingsDialog() const { return m_customThemes; }
     QToolBar* chartOperationToolBar() const { return m_chartOperationToolBar; }
     QToolBar* chartStyleToolBar() const { return m_chartStyleToolBar; }
     QToolBar* barDataTypeToolBar() const { return m_barDataTypeToolBar; }
@@ -143,7 +165,7 @@ public Q_SLOTS:
 
     void onToolBarAction(QString name);
     void hotQuoteOrChartChanged(int index);
-    void onDrawingCompleted(int drawingType);
+    void onDrawingCompleted(DrawingType drawingType);
     void onFontSettings();
     void onCurrencySettings();
     void onGeneralSettings();
@@ -178,6 +200,8 @@ private:
     // Saves what a user would lose (drawings, indicators, ladders) and lets the server connection go,
     // without raising a reconnection.
     void saveAndDisconnect();
+    // The chart's indicators and drawings and the open ladders, written before the window goes.
+    void saveViews();
     void exportOrders(int mode);
 
     void createActions();
@@ -200,14 +224,23 @@ private:
     std::int32_t m_defaultInstrument = 0;
     char m_defaultBarType = '5';
     const ThemeConfig* m_themeConfig = nullptr;
+    QCustomThemes* m_customThemes = nullptr; // child of the window, made on first use
 
-    // Views and containers.
-    QWidget* m_chart = nullptr;
-    QWidget* m_depthWindow = nullptr;
-    QWidget* m_hotQuotes = nullptr;
-    QWidget* m_workingOrders = nullptr;
-    QWidget* m_orderHistory = nullptr;
-    QWidget* m_positions = nullptr;
+    // The chart series' way to the trade client, registered while the window lives; the main chart, which
+    // uses it to its end, is deleted before it.
+    std::unique_ptr<TradeClientDataSource> m_chartSource;
+    // The ladders; made with the window (it reads the saved ladders), gone with it.
+    std::unique_ptr<ReflectorManager> m_reflectorManager;
+
+    // Views and containers; owned through their parents once placed.
+    QChart* m_chart = nullptr;
+    PriceDepthDialog* m_depthWindow = nullptr;
+    HotQuotesDialog* m_hotQuotes = nullptr;
+    WorkingOrderDialog* m_workingOrders = nullptr;
+    OrderHistoryDialog* m_orderHistory = nullptr;
+    UserPositionDialog* m_positions = nullptr;
+    FillAlertsDialog* m_fillAlerts = nullptr;
+    RejectAlertsDialog* m_rejectAlerts = nullptr;
     StartupProgressDialog* m_startupProgress = nullptr;
     QNetworkIssueDialog* m_networkIssueDialog = nullptr; // no parent; deleted here
     QTabWidget* m_upperTabs = nullptr;

@@ -212,6 +212,44 @@ private Q_SLOTS:
         compareBars(barsOf(series), reference(m_trades, kT0, kT0 + 600));
     }
 
+    // A cached series is continued from the bar after its last one: a fixed length for minutes to days,
+    // the next calendar month or year for month and year bars (local midnight of its first day).
+    void catchUpStartsAtTheNextBar_data() {
+        QTest::addColumn<char>("barType");
+        QTest::addColumn<QDateTime>("last");
+        QTest::addColumn<QDateTime>("expected");
+        const auto local = [](int y, int m, int d) { return QDateTime(QDate(y, m, d), QTime(0, 0)); };
+        QTest::newRow("day") << '5' << local(2024, 2, 28) << local(2024, 2, 28).addSecs(86400);
+        QTest::newRow("month of 31 days") << '6' << local(2024, 1, 1) << local(2024, 2, 1);
+        QTest::newRow("February of a leap year") << '6' << local(2024, 2, 1) << local(2024, 3, 1);
+        QTest::newRow("December") << '6' << local(2024, 12, 1) << local(2025, 1, 1);
+        QTest::newRow("month bar stamped mid-month") << '6' << local(2024, 4, 15) << local(2024, 5, 1);
+        QTest::newRow("leap year") << '7' << local(2024, 1, 1) << local(2025, 1, 1);
+        QTest::newRow("year") << '7' << local(2023, 1, 1) << local(2024, 1, 1);
+    }
+    void catchUpStartsAtTheNextBar() {
+        QFETCH(char, barType);
+        QFETCH(QDateTime, last);
+        QFETCH(QDateTime, expected);
+        BarDataAdaptor series(barType, static_cast<int>(kInstrument));
+        const auto lastTime = static_cast<std::uint32_t>(last.toSecsSinceEpoch());
+        QVERIFY(series.appendBar(BarRecord{lastTime, 10.0f, 11.0f, 12.0f, 9.0f, 5}));
+        ChartDataMerger merger(m_source);
+        merger.setSeries(&series);
+        QVERIFY(merger.requestInitialBars(40));
+        const FakeDataSource::BarRequest catchUp = m_source.barRequests.back();
+        QCOMPARE(catchUp.requestType, char(1));
+        QCOMPARE(catchUp.start, static_cast<std::uint32_t>(expected.toSecsSinceEpoch()));
+        QCOMPARE(catchUp.count, std::uint16_t(65535));
+    }
+
+    // The last possible time saturates instead of wrapping to the start of time.
+    void nextBarStartSaturates() {
+        QCOMPARE(nextBarStart('5', 4294967295u - 100), 4294967295u);
+        QCOMPARE(nextBarStart('9', 1000u), 1001u);
+        QCOMPARE(nextBarStart('7', 4294967295u), 4294967295u);
+    }
+
     // The server's answer lacks the newest minute the live bar has: that bar is added after the answer's
     // bars, never dropped, and the next trades carry it on.
     void unmatchedLiveBarsAreAppended() {

@@ -38,6 +38,19 @@ QByteArray procText(pid_t pid, const char* entry) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// The program's command line. The spawn returns once the program is executed, but the kernel fills the
+// command line of the new image in a moment later: until then it reads empty. At most 5 s.
+QByteArray waitForCommandLine(pid_t pid) {
+    QElapsedTimer timer;
+    timer.start();
+    QByteArray text = procText(pid, "cmdline");
+    while (text.isEmpty() && timer.elapsed() < 5000) {
+        QThread::msleep(5);
+        text = procText(pid, "cmdline");
+    }
+    return text;
+}
+
 } // namespace
 
 class TestProcessSpawn : public QObject {
@@ -61,7 +74,7 @@ private Q_SLOTS:
                  qPrintable(error));
         QVERIFY(pid > 0);
         // While it runs: its command line holds the arguments, never the input.
-        const QByteArray commandLine = procText(pid, "cmdline");
+        const QByteArray commandLine = waitForCommandLine(pid);
         QVERIFY(!commandLine.isEmpty());
         QVERIFY(!commandLine.contains("Pass word-1"));
         QVERIFY(commandLine.contains("a-b"));

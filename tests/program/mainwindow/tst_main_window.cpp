@@ -5,11 +5,28 @@
 #include "app/core/IniSetting.h"
 #include "app/core/Logger.h"
 #include "app/widgets/ModalSeams.h"
+#include "chart/model/ChartSeries.h"
 #include "chart/model/IndicatorCatalogue.h"
+#include "chart/widgets/QChart.h"
+#include "client/core/DataAdaptor.h"
 #include "client/tradeclient/TradeClient.h"
+#include "orders/views/FillAlertsDialog.h"
+#include "orders/views/OrderHistoryDialog.h"
+#include "orders/views/RejectAlertsDialog.h"
+#include "orders/views/UserPositionDialog.h"
+#include "orders/views/WorkingOrderDialog.h"
+#include "quotes/board/HotQuotesDialog.h"
+#include "quotes/core/HotQuotesList.h"
+#include "quotes/core/ReflectorWrapper.h"
+#include "quotes/ladder/PriceDepthDialog.h"
+#include "quotes/ladder/ReflectorDialog.h"
+#include "quotes/ladder/ReflectorManager.h"
 #include "shell/QActionEx.h"
 #include "shell/QNetworkIssueDialog.h"
 #include "shell/QSplitterEx.h"
+#include "shell/ShellClient.h"
+#include "shell/QTableWidgetEx.h"
+#include "shell/StartupProgressDialog.h"
 #include "shell/main/CommandLine.h"
 #include "shell/main/LoginDialog.h"
 #include "shell/main/QMainWidget.h"
@@ -42,6 +59,29 @@ QStringList menuTexts(const QMenu* menu) {
         texts.append(action->isSeparator() ? q("|") : action->text());
     }
     return texts;
+}
+
+// The instruments of the simulator of the program's tests.
+constexpr std::uint32_t kFirst = 301;
+constexpr std::uint32_t kSecond = 302;
+
+// Every cell text of the board, joined.
+QString boardText(HotQuotesDialog* board) {
+    QStringList texts;
+    QTableWidgetEx* table = board->table();
+    for (int row = 0; row < table->rowCount(); ++row) {
+        for (int column = 0; column < table->columnCount(); ++column) {
+            if (const QTableWidgetItem* item = table->item(row, column)) {
+                texts.append(item->text());
+            }
+        }
+    }
+    return texts.join(QLatin1Char('|'));
+}
+
+BarDataAdaptor* cachedSeries(std::uint32_t instrument, char barType) {
+    DataAdaptorCache* cache = shellTradeClient().barAdaptors(barType);
+    return cache != nullptr ? dynamic_cast<BarDataAdaptor*>(cache->find(instrument)) : nullptr;
 }
 
 int sessionOf(quorvex::sim::Simulator& sim, const char* user) {
@@ -80,6 +120,10 @@ private:
             return nullptr;
         }
         window->stopTimer();
+        // The end of the definitions has reached the window (the saved ladders are open).
+        if (!waitUntil([&] { return window->reflectorManager().isRestored(); })) {
+            return nullptr;
+        }
         QCoreApplication::sendPostedEvents();
         return window;
     }
@@ -99,6 +143,8 @@ private Q_SLOTS:
         for (const TestUser& user : {kAlice, kTester, kDashed}) {
             AppDataHelper::removeDirRecursively(AppDataHelper::dataFile(q(user.name)));
         }
+        // The saved ladders are kept per process; each test's user starts without any.
+        ReflectorWrapper::clear();
     }
 
     void cleanup() {
@@ -274,6 +320,198 @@ private Q_SLOTS:
         QCOMPARE(m_dialog->userSettings()->getInt(q("ChartConfig"), q("DefaultInstrument"), -1), -1);
     }
 
+
+    // ---- the views --------------------------------------------------------------------------------------
+
+    // Every trading view is the real one, in its place, and the board shows live quotes.
+    void viewsInTheirPlacesWithLiveQuotes() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        QCOMPARE(window->upperTabs()->widget(0), static_cast<QWidget*>(window->hotQuotes()));
+        QVERIFY(qobject_cast<HotQuotesDialog*>(window->upperTabs()->widget(0)));
+        QCOMPARE(window->hotQuotes()->mainWidget(), static_cast<QObject*>(window));
+        QVERIFY(qobject_cast<QChart*>(window->chartSplitter()->widget(0)));
+        QVERIFY(qobject_cast<PriceDepthDialog*>(window->chartSplitter()->widget(1)));
+        QCOMPARE(window->chart()->owner(), static_cast<QObject*>(window));
+        QVERIFY(!window->chart()->isTickChart());
+        QVERIFY(qobject_cast<WorkingOrderDialog*>(window->lowerTabs()->widget(0)));
+        QVERIFY(qobject_cast<OrderHistoryDialog*>(window->lowerTabs()->widget(1)));
+        QVERIFY(qobject_cast<UserPositionDialog*>(window->lowerTabs()->widget(2)));
+        QCOMPARE(window->fillAlerts()->parent(), static_cast<QObject*>(window));
+        QCOMPARE(window->rejectAlerts()->parent(), static_cast<QObject*>(window));
+        QCOMPARE(window->startupProgress()->parent(), static_cast<QObject*>(window));
+        QVERIFY(window->networkIssueDialog()->parent() == nullptr);
+        // The saved ladders were read; none was saved, so none opened at the end of the definitions.
+        QVERIFY(window->reflectorManager().isRestored());
+        QVERIFY(window->reflectorManager().reflectors().empty());
+
+        // Two instruments on the board: the simulator answers their subscriptions with a quote each.
+        window->hotQuotes()->onAddContracts(contractListText({kFirst, kSecond}));
+        QCOMPARE(window->hotQuotes()->instrumentsInRowOrder(), (std::vector<std::uint32_t>{kFirst, kSecond}));
+        QVERIFY(waitUntil([&] {
+            const std::optional<MarketDataRecord> quote = m_fixture.client().marketData(kSecond);
+            return quote && quote->getPrice(5) > 0;
+        }));
+        QVERIFY(waitUntil([&] { return boardText(window->hotQuotes()).contains(q("SX2701")); }));
+        QVERIFY(waitUntil([&] { return boardText(window->hotQuotes()).contains(q("3000")); }));
+    }
+
+    // A double click on the board charts the instrument: the charts tab, the stored default, a series
+    // in the trade client's cache with its bars; another bar type continues from there.
+    void chartSwitchingByInstrumentAndBarType() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        IniSetting& ini = *m_dialog->userSettings();
+        QCoreApplication::postEvent(window, new ContractChangedEvent(kFirst));
+        QCoreApplication::sendPostedEvents(window);
+        QVERIFY(!window->isIdle());
+        QVERIFY(!window->barTypeAction('0')->isEnabled());
+        QCOMPARE(window->upperTabs()->currentWidget(), static_cast<QWidget*>(window->chartSplitter()));
+        QVERIFY(window->toolBarAction(q("Chart"))->isChecked());
+        QCOMPARE(window->currentInstrument(), kFirst);
+        QCOMPARE(ini.getInt(q("ChartConfig"), q("DefaultInstrument"), 0), int(kFirst));
+        QCOMPARE(ini.getInt(q("ChartConfig"), q("DefaultBarDataType"), 0), 53);
+        QCOMPARE(window->depthWindow()->instrumentId(), kFirst);
+        QCOMPARE(window->chart()->instrumentID(), int(kFirst));
+        BarDataAdaptor* days = cachedSeries(kFirst, '5');
+        QVERIFY(days != nullptr);
+        QCOMPARE(window->chart()->dataAdaptor(), static_cast<DataAdaptor*>(days));
+        QVERIFY(window->chart()->barDataRequestID() != 0);
+        // Another instrument while the bars are on their way is dropped.
+        QCoreApplication::postEvent(window, new ContractChangedEvent(kSecond));
+        QCoreApplication::sendPostedEvents(window);
+        QCOMPARE(window->currentInstrument(), kFirst);
+        // The answer's last part ends the busy state.
+        QVERIFY(waitUntil([&] { return window->isIdle(); }));
+        QVERIFY(days->size() > 0);
+        QVERIFY(window->barTypeAction('0')->isEnabled());
+
+        // Five-minute bars of the same instrument: the day series loses its last, possibly growing bar.
+        const int daysBefore = days->size();
+        window->barTypeAction('1')->trigger();
+        QCoreApplication::sendPostedEvents(window);
+        QCOMPARE(window->currentBarType(), '1');
+        QCOMPARE(ini.getInt(q("ChartConfig"), q("DefaultBarDataType"), 0), 49);
+        QCOMPARE(days->size(), daysBefore - 1);
+        BarDataAdaptor* fives = cachedSeries(kFirst, '1');
+        QVERIFY(fives != nullptr);
+        QCOMPARE(window->chart()->dataAdaptor(), static_cast<DataAdaptor*>(fives));
+        QVERIFY(waitUntil([&] { return window->isIdle(); }));
+        QVERIFY(fives->size() > 0);
+
+        // Back to the day bars: the cached series is shown again and continued from its last bar.
+        window->barTypeAction('5')->trigger();
+        QCoreApplication::sendPostedEvents(window);
+        QCOMPARE(cachedSeries(kFirst, '5'), days);
+        QCOMPARE(window->chart()->dataAdaptor(), static_cast<DataAdaptor*>(days));
+        QVERIFY(waitUntil([&] { return window->isIdle(); }));
+        QCOMPARE(days->size(), daysBefore);
+
+        // An instrument without a definition keeps the chart and its defaults.
+        QCoreApplication::postEvent(window, new ContractChangedEvent(999));
+        QCoreApplication::sendPostedEvents(window);
+        QCOMPARE(window->currentInstrument(), kFirst);
+        QCOMPARE(window->chart()->dataAdaptor(), static_cast<DataAdaptor*>(days));
+        QCOMPARE(ini.getInt(q("ChartConfig"), q("DefaultInstrument"), 0), int(kFirst));
+        QCOMPARE(ini.getInt(q("ChartConfig"), q("DefaultBarDataType"), 0), 53);
+    }
+
+    // The next start reopens the last chart once its definition is announced.
+    void previousChartIsReopened() {
+        QVERIFY(m_fixture.pointUserHere(q(kAlice.name)));
+        {
+            IniSetting ini(AppDataHelper::userIniFilePath(q(kAlice.name)));
+            ini.setInt(q("ChartConfig"), q("DefaultInstrument"), int(kSecond));
+            ini.setInt(q("ChartConfig"), q("DefaultBarDataType"), '2');
+            ini.sync();
+        }
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        QVERIFY(waitUntil([&] { return window->currentInstrument() == kSecond; }));
+        QCOMPARE(window->currentBarType(), '2');
+        QVERIFY(window->barTypeAction('2')->isChecked());
+        QVERIFY(cachedSeries(kSecond, '2') != nullptr);
+    }
+
+    // The quote board's toolbar buttons work only while the board is shown; the chart's act on the chart.
+    void toolbarButtonsReachTheirViews() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        window->hotQuotes()->onAddContracts(contractListText({kFirst, kSecond}));
+        window->hotQuotes()->table()->setCurrentCell(0, 0);
+        window->toolBarAction(q("QuotesDown"))->trigger();
+        QCOMPARE(window->hotQuotes()->instrumentsInRowOrder(), (std::vector<std::uint32_t>{kSecond, kFirst}));
+        // "Chart" on the board charts the board's current instrument.
+        const std::uint32_t current = window->hotQuotes()->currentInstrument();
+        QVERIFY(current != 0);
+        window->toolBarAction(q("Chart"))->trigger();
+        QCOMPARE(window->currentInstrument(), current);
+        QCOMPARE(window->upperTabs()->currentWidget(), static_cast<QWidget*>(window->chartSplitter()));
+        QVERIFY(waitUntil([&] { return window->isIdle(); }));
+        // On the charts tab the board's buttons do nothing.
+        window->toolBarAction(q("RemoveQuotes"))->trigger();
+        QCOMPARE(window->hotQuotes()->instrumentsInRowOrder().size(), std::size_t(2));
+        window->toolBarAction(q("LineChart"))->trigger();
+        QCOMPARE(window->chart()->chartStyle(), 1);
+        window->toolBarAction(q("CSChart"))->trigger();
+        QCOMPARE(window->chart()->chartStyle(), 0);
+        // A drawing tool stays armed until the chart reports the drawing done.
+        window->toolBarAction(q("HorizLine"))->trigger();
+        QVERIFY(window->toolBarAction(q("HorizLine"))->isChecked());
+        emit window->chart()->onDrawingCompleted(HorizLine);
+        QVERIFY(!window->toolBarAction(q("HorizLine"))->isChecked());
+        // The indicator menu adds to the main chart (the user accepts its parameters).
+        setDialogRunner([](QDialog&) { return int(QDialog::Accepted); });
+        MessageBoxRecorder boxes;
+        QAction* add = window->indicatorMenu()->actions().first()->menu()->actions().first();
+        add->trigger();
+        // Added: the chart refuses only an indicator it already has, with a warning.
+        QCOMPARE(boxes.count(), 0);
+        add->trigger();
+        QCOMPARE(boxes.count(), 1);
+    }
+
+    // A ladder opened from the board is saved and closed with the window.
+    void laddersOpenAndCloseWithTheWindow() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        QCoreApplication::postEvent(window, new OpenReflectorEvent(kFirst, QPoint(300, 200)));
+        QCoreApplication::sendPostedEvents(window);
+        QCOMPARE(window->reflectorManager().reflectors().size(), std::size_t(1));
+        QPointer<ReflectorDialog> ladder = window->reflectorManager().reflectors().front();
+        QCOMPARE(ladder->instrumentId(), kFirst);
+        QVERIFY(ladder->isVisible());
+        window->close();
+        QVERIFY(window->reflectorManager().reflectors().empty());
+        QVERIFY(ladder.isNull());
+        QVERIFY(!m_fixture.client().isConnected());
+    }
+
+    void screenshotsOfTheMainWindow() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        window->showNormal();
+        window->resize(1400, 900);
+        window->hotQuotes()->onAddContracts(contractListText({kFirst, kSecond, 303}));
+        QVERIFY(waitUntil([&] { return m_fixture.client().marketData(303).has_value(); }));
+        for (const QString& language :
+             {testsupport::TestLanguage::kEnglish, testsupport::TestLanguage::kChinese}) {
+            QVERIFY(testsupport::TestLanguage::use(language));
+            window->upperTabs()->setCurrentWidget(window->hotQuotes());
+            QTest::qWait(100);
+            QVERIFY(testsupport::saveScreenshot(window, q("QMainWidget"), q("quotes")));
+        }
+        QVERIFY(testsupport::TestLanguage::use(testsupport::TestLanguage::kEnglish));
+        QCoreApplication::postEvent(window, new ContractChangedEvent(kFirst));
+        QVERIFY(waitUntil([&] { return window->currentInstrument() == kFirst && window->isIdle(); }));
+        for (const QString& language :
+             {testsupport::TestLanguage::kEnglish, testsupport::TestLanguage::kChinese}) {
+            QVERIFY(testsupport::TestLanguage::use(language));
+            QTest::qWait(100);
+            QVERIFY(testsupport::saveScreenshot(window, q("QMainWidget"), q("chart")));
+        }
+    }
+
     // ---- the network ------------------------------------------------------------------------------------
 
     void reconnectsWithBackOffAfterTheServerDropsTheClient() {
@@ -410,14 +648,21 @@ private Q_SLOTS:
         quorvex::sim::Simulator& sim = m_fixture.simulator();
         const int before = sessionOf(sim, kDashed.name);
         QVERIFY(before >= 0);
+        // An open ladder is saved and closed before the new program starts.
+        QCoreApplication::postEvent(window, new OpenReflectorEvent(kFirst, QPoint(300, 200)));
+        QCoreApplication::sendPostedEvents(window);
+        QCOMPARE(window->reflectorManager().reflectors().size(), std::size_t(1));
         QCoreApplication::postEvent(window, new RestartAppEvent);
         QCoreApplication::sendPostedEvents(window);
+        QVERIFY(window->reflectorManager().reflectors().empty());
         const pid_t child = window->restartedProcess();
         QVERIFY(child > 0);
         // Before the new program started, this one let go of its connection and its lock.
         QVERIFY(!m_fixture.client().isConnected());
         QVERIFY(!m_dialog->holdsSingleLoginMutex());
-        // Exactly "-U", the user, "-P" on its command line; the password never.
+        // Exactly "-U", the user, "-P" on its command line; the password never. The kernel fills the
+        // command line in a moment after the exec that ended the spawn's wait.
+        QVERIFY(waitUntil([&] { return !processArguments(child).join(QString()).isEmpty(); }, 5000));
         QCOMPARE(processArguments(child), (QStringList{programPath(), q("-U"), q(kDashed.name), q("-P")}));
         // The new program logs the same user on again.
         QVERIFY(waitUntil(

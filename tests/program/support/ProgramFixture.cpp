@@ -174,7 +174,16 @@ bool ProgramFixture::writeServer(const QString& name, const QString& host, int p
     if (!AppDataHelper::initUserDir(name)) {
         return false;
     }
-    IniSetting settings(AppDataHelper::userIniFilePath(name));
+    // A new user's file starts as the login dialog makes it: from the shipped template.
+    const QString path = AppDataHelper::userIniFilePath(name);
+    if (!QFile::exists(path)) {
+        QFile file(path);
+        const QByteArray text = AppDataHelper::newestIniTemplate();
+        if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size()) {
+            return false;
+        }
+    }
+    IniSetting settings(path);
     settings.setString(QStringLiteral("Server"), QStringLiteral("IPAddress"), host);
     settings.setInt(QStringLiteral("Server"), QStringLiteral("PortNumber"), port);
     settings.sync();
