@@ -1,12 +1,9 @@
 #include "orders/views/UserPositionDialog.h"
 
-#include "app/core/FontSetting.h"
 #include "app/core/GeneralSettings.h"
-#include "app/core/LanguageSetting.h"
 #include "app/core/Logger.h"
 #include "app/core/NumberHelpers.h"
 #include "app/core/OrderTexts.h"
-#include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
 #include "chart/model/ColorSettings.h"
 #include "client/core/LogicalPosition.h"
@@ -927,14 +924,8 @@ void UserPositionDialog::retranslate() {
 }
 
 void UserPositionDialog::applyFonts() {
-    const FontMap* fonts = FontSettingStore::fontMap(LanguageSetting::currentLanguageID());
-    if (!fonts) {
+    if (!applyWindowFonts(this, {m_closeAction})) {
         return;
-    }
-    WidgetFontApplier(this, fonts).apply();
-    const auto action = fonts->find("QAction");
-    if (action != fonts->end() && action->second.isValid()) {
-        m_closeAction->setFont(action->second.toFont());
     }
     // The account rows in the tree's new font, bold.
     for (const auto& [id, account] : m_accounts) {
