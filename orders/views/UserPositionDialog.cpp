@@ -45,11 +45,6 @@ template <std::size_t N> QString fieldString(const char (&field)[N]) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// A figure that shows as zero at two decimals is shown as "0.00", never "-0.00", and is not coloured.
-double shownMoney(double value) {
-    return std::isfinite(value) && std::fabs(value) >= 0.005 ? value : 0.0;
-}
-
 QString positionContract(const SecurityDefinition& definition) {
     return exchangeText(definition) + QStringLiteral(" / ") + instrumentText(definition);
 }
