@@ -154,12 +154,12 @@ void UserPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->restore();
         return;
     }
-    // The account row spans the tree: one call paints the whole row, its grid by the columns.
+    // The account row spans the tree: one call paints the whole row, its grid by the columns. Its
+    // rectangle starts after the branch mark, the columns where the header places them.
     const QHeaderView* header = tree->header();
     auto columnRect = [&](int column) {
-        return QRect(rect.left() + header->sectionViewportPosition(column) -
-                         header->sectionViewportPosition(UserPositionDialog::ContractColumn),
-                     rect.top(), header->sectionSize(column), rect.height());
+        return QRect(header->sectionViewportPosition(column), rect.top(), header->sectionSize(column),
+                     rect.height());
     };
     for (int column = 0; column < UserPositionDialog::ColumnCount; ++column) {
         // No line through the summary, which spans the columns up to the long price.

@@ -384,12 +384,15 @@ void TestOrderViews::orderLife() {
     QVERIFY(waitUntil([&] {
         return positions().positionRow(kAccountA, kFuture)->text(UserPositionDialog::LongQtyColumn) == "5";
     }));
-    // The position's figures are its logical position's, two decimals from the value.
-    const auto detail = client().logicalPosition(kAccountA, 0, kFuture);
-    QVERIFY(detail);
+    // The position's figures are its logical position's, two decimals from the value (once the newest
+    // report of it has arrived: the fee and the last price may follow the fill).
     const QTreeWidgetItem* position = positions().positionRow(kAccountA, kFuture);
-    QCOMPARE(position->text(UserPositionDialog::TotalPnLColumn), formatNumber(detail->getTotalPnL()));
-    QCOMPARE(position->text(UserPositionDialog::FeesColumn), formatNumber(detail->getFee()));
+    QVERIFY(waitUntil([&] {
+        const auto detail = client().logicalPosition(kAccountA, 0, kFuture);
+        return detail &&
+               position->text(UserPositionDialog::TotalPnLColumn) == formatNumber(detail->getTotalPnL()) &&
+               position->text(UserPositionDialog::FeesColumn) == formatNumber(detail->getFee());
+    }));
     QCOMPARE(rejects().waitingRejects().size(), std::size_t(0));
 }
 
@@ -1047,14 +1050,21 @@ void TestOrderViews::screenshots() {
         acknowledgedOrderId(working(), placeLimit(c, kAccountA, kFuture, '1', 2950.0, 1));
     const std::uint32_t toExpire =
         acknowledgedOrderId(working(), placeLimit(c, kAccountB, kFuture, '1', 2940.0, 7));
-    QVERIFY(partly && pending && toCancel && toExpire);
+    const std::uint32_t balance =
+        acknowledgedOrderId(working(), placeLimit(c, kAccountB, kThird, '2', 48.0, 3));
+    placeLimit(c, kAccountA, kThird, '1', 48.0, 1);
+    QVERIFY(partly && pending && toCancel && toExpire && balance);
     QVERIFY(waitUntil([&] {
-        return cell(working().table(), working().rowOfOrder(partly), WorkingOrderDialog::FilledColumn) == "2";
+        return cell(working().table(), working().rowOfOrder(partly), WorkingOrderDialog::FilledColumn) ==
+                   "2" &&
+               cell(working().table(), working().rowOfOrder(balance), WorkingOrderDialog::FilledColumn) ==
+                   "1";
     }));
     QVERIFY(cancelOrder(c, kFuture, toCancel));
+    QVERIFY(cancelOrder(c, kThird, balance));
     QVERIFY(sim().endOrder(toExpire, 'C'));
     QVERIFY(sendNewOrder(c, kSecond, kAccountA, '2', '0', '0', '0', '2', 121.0, 0.0, -3, false, 0, false));
-    QVERIFY(waitUntil([&] { return history().table()->rowCount() == 6; }));
+    QVERIFY(waitUntil([&] { return history().table()->rowCount() == 8; }));
     QVERIFY(sim().setPrice(kFuture, 3006.0));
     QVERIFY(sim().setPrice(kThird, 46.2));
     QVERIFY(waitUntil([&] {
