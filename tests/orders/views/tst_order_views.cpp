@@ -217,6 +217,12 @@ private:
     UserPositionDialog& positions() { return *m_views->positions; }
     FillAlertsDialog& fills() { return m_views->fills; }
     RejectAlertsDialog& rejects() { return m_views->rejects; }
+    // A limit order the server acknowledged; its OrderID, 0 when it was not.
+    std::uint32_t restingOrder(std::uint32_t account, std::uint32_t instrument, char side, double price,
+                               std::int32_t quantity) {
+        return acknowledgedOrderId(working(),
+                                   placeLimit(client(), account, instrument, side, price, quantity));
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -563,8 +569,7 @@ void TestOrderViews::rejectedOrdersEachGetARow() {
 void TestOrderViews::partialFillWithoutARowStaysWorking() {
     QVERIFY(startSession());
     QTableWidgetEx* w = working().table();
-    const std::uint32_t orderID =
-        acknowledgedOrderId(working(), placeLimit(client(), kAccountA, kFuture, '1', 2990.0, 5));
+    const std::uint32_t orderID = restingOrder(kAccountA, kFuture, '1', 2990.0, 5);
     QVERIFY(orderID != 0);
     Order partial = lastReport(client(), kFuture, orderID);
     partial.OrderID = orderID + 5000;
@@ -598,8 +603,7 @@ void TestOrderViews::partialFillWithoutARowStaysWorking() {
 void TestOrderViews::amendFromThePopupLeavesOnTheTick() {
     QVERIFY(startSession());
     QTableWidgetEx* w = working().table();
-    const std::uint32_t orderID =
-        acknowledgedOrderId(working(), placeLimit(client(), kAccountA, kFuture, '1', 2990.0, 5));
+    const std::uint32_t orderID = restingOrder(kAccountA, kFuture, '1', 2990.0, 5);
     QVERIFY(orderID != 0);
     sim().clearOrderRequests();
     QCoreApplication::postEvent(&working(), new TableCellValueChangeEvent(
@@ -873,8 +877,7 @@ void TestOrderViews::detailsDialog() {
 // that names no security is subscribed once, however often it is reported.
 void TestOrderViews::spreadsAndUnknownKeys() {
     QVERIFY(startSession(tradingDayConfig()));
-    const std::uint32_t orderID =
-        acknowledgedOrderId(working(), placeLimit(client(), kAccountA, kFuture, '1', 2900.0, 1));
+    const std::uint32_t orderID = restingOrder(kAccountA, kFuture, '1', 2900.0, 1);
     QVERIFY(orderID != 0);
     const Order report = lastReport(client(), kFuture, orderID);
     Order spreadReport = report;
