@@ -1,10 +1,6 @@
 #include "chart/widgets/QCandleStick.h"
 
-#include "app/core/FontSetting.h"
-#include "app/core/LanguageSetting.h"
 #include "app/core/Logger.h"
-#include "app/core/NumberHelpers.h"
-#include "app/widgets/WidgetFontApplier.h"
 #include "chart/model/ChartSeries.h"
 #include "chart/widgets/ChartPainting.h"
 #include "chart/widgets/QChart.h"

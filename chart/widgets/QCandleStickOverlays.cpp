@@ -3,10 +3,7 @@
 // it), so an overlay whose values have more digits than a caption shows is still the one acted on.
 
 #include "app/core/DrawingHelpers.h"
-#include "app/core/FontSetting.h"
-#include "app/core/LanguageSetting.h"
 #include "app/widgets/ModalSeams.h"
-#include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
 #include "chart/model/ChartSeries.h"
 #include "chart/widgets/ChartPainting.h"

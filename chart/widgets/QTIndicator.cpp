@@ -1,10 +1,7 @@
 #include "chart/widgets/QTIndicator.h"
 
 #include "app/core/DrawingHelpers.h"
-#include "app/core/FontSetting.h"
-#include "app/core/LanguageSetting.h"
 #include "app/widgets/ModalSeams.h"
-#include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
 #include "chart/model/ChartTemplate.h"
 #include "chart/model/ColorSettings.h"
