@@ -53,7 +53,8 @@ SimConfig configWith(int count) {
     for (std::size_t i = 0; static_cast<int>(config.instruments.size()) < count; ++i) {
         InstrumentSpec copy = futures[i % futures.size()];
         copy.id = next++;
-        copy.code += "-" + std::to_string(copy.id);
+        copy.code += '-';
+        copy.code += std::to_string(copy.id);
         copy.exchSecurityId = copy.code;
         config.instruments.push_back(copy);
     }

@@ -40,6 +40,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -657,6 +658,8 @@ private Q_SLOTS:
         QVERIFY(window->reflectorManager().reflectors().empty());
         const pid_t child = window->restartedProcess();
         QVERIFY(child > 0);
+        // The new program runs detached: it is ended here whatever the checks below find.
+        const auto ender = qScopeGuard([child] { endProcess(child); });
         // Before the new program started, this one let go of its connection and its lock.
         QVERIFY(!m_fixture.client().isConnected());
         QVERIFY(!m_dialog->holdsSingleLoginMutex());
