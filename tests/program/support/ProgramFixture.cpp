@@ -30,12 +30,12 @@ public:
 };
 
 quorvex::sim::UserSpec user(const TestUser& who, std::uint32_t id, std::vector<std::uint32_t> accounts) {
-    quorvex::sim::UserSpec spec;
-    spec.name = who.name;
-    spec.passwordDigest = logonPasswordDigest(who.name, who.password);
-    spec.userId = id;
-    spec.accounts = std::move(accounts);
-    return spec;
+    quorvex::sim::UserSpec u;
+    u.name = who.name;
+    u.passwordDigest = logonPasswordDigest(who.name, who.password);
+    u.userId = id;
+    u.accounts = std::move(accounts);
+    return u;
 }
 
 quorvex::sim::InstrumentSpec future(std::uint32_t id, const char* code, double price) {
