@@ -480,20 +480,16 @@ private Q_SLOTS:
                 }
             };
             using namespace HotQuoteText;
+            const auto checkSide = [&](const HotQuoteSideTexts& now, const HotQuoteSideTexts& before,
+                                       const HotQuoteSideTexts& made, int l, int side) {
+                check(now.px, before.px, made.px, level(l, side, Px));
+                check(now.vol, before.vol, made.vol, level(l, side, Vol));
+                check(now.total, before.total, made.total, level(l, side, Total));
+            };
             for (int l = 1; l <= kHotQuoteDepthLevels; ++l) {
                 const auto i = static_cast<std::size_t>(l - 1);
-                check(kept.levels[i].bid.px, shown.levels[i].bid.px, fresh.levels[i].bid.px,
-                      level(l, Bid, Px));
-                check(kept.levels[i].bid.vol, shown.levels[i].bid.vol, fresh.levels[i].bid.vol,
-                      level(l, Bid, Vol));
-                check(kept.levels[i].bid.total, shown.levels[i].bid.total, fresh.levels[i].bid.total,
-                      level(l, Bid, Total));
-                check(kept.levels[i].ask.px, shown.levels[i].ask.px, fresh.levels[i].ask.px,
-                      level(l, Ask, Px));
-                check(kept.levels[i].ask.vol, shown.levels[i].ask.vol, fresh.levels[i].ask.vol,
-                      level(l, Ask, Vol));
-                check(kept.levels[i].ask.total, shown.levels[i].ask.total, fresh.levels[i].ask.total,
-                      level(l, Ask, Total));
+                checkSide(kept.levels[i].bid, shown.levels[i].bid, fresh.levels[i].bid, l, Bid);
+                checkSide(kept.levels[i].ask, shown.levels[i].ask, fresh.levels[i].ask, l, Ask);
             }
             check(kept.lastPx, shown.lastPx, fresh.lastPx, LastPx);
             check(kept.lastVol, shown.lastVol, fresh.lastVol, LastVol);
