@@ -18,6 +18,10 @@ PositionFigures positionFigures(const LogicalPositionDetail& position) {
     return f;
 }
 
+double shownMoney(double value) {
+    return std::isfinite(value) && std::fabs(value) >= 0.005 ? value : 0.0;
+}
+
 std::uint32_t positionKeyId(std::uint32_t strategyID, std::uint32_t instrumentID) {
     return strategyID != 0 ? strategyID : instrumentID;
 }

@@ -33,6 +33,10 @@ struct PositionFigures {
 
 PositionFigures positionFigures(const LogicalPositionDetail& position);
 
+// A money figure as it is shown at two decimals: one that rounds to zero, or is not a finite number, is
+// 0, so it shows as "0.00" (never "-0.00") and is not coloured; any other keeps its value.
+double shownMoney(double value);
+
 // The key that a position's row is found by: its StrategyID when not 0 (a spread's legs report under the
 // spread), else its InstrumentID.
 std::uint32_t positionKeyId(std::uint32_t strategyID, std::uint32_t instrumentID);

@@ -1,9 +1,12 @@
 #include "orders/views/OrderTableCells.h"
 
+#include "app/core/FontSetting.h"
+#include "app/core/LanguageSetting.h"
 #include "app/core/Logger.h"
 #include "app/core/NumberHelpers.h"
 #include "app/core/OrderTexts.h"
 #include "app/core/Vocabulary.h"
+#include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
 #include "client/core/DisplayNames.h"
 #include "client/tradeclient/TradeClient.h"
@@ -11,6 +14,7 @@
 #include "orders/viewlogic/ColumnFit.h"
 #include "orders/viewlogic/OrderRowValues.h"
 
+#include <QAction>
 #include <QFrame>
 #include <QHeaderView>
 #include <QTableWidget>
@@ -115,6 +119,21 @@ void retranslateOrderRows(QTableWidget* table, const OrderTableColumns& c, const
         }
     }
     table->setSortingEnabled(sorting);
+}
+
+bool applyWindowFonts(QWidget* window, std::initializer_list<QAction*> actions) {
+    const FontMap* fonts = FontSettingStore::fontMap(LanguageSetting::currentLanguageID());
+    if (!fonts) {
+        return false;
+    }
+    WidgetFontApplier(window, fonts).apply();
+    const auto action = fonts->find("QAction");
+    if (action != fonts->end() && action->second.isValid()) {
+        for (QAction* a : actions) {
+            a->setFont(action->second.toFont());
+        }
+    }
+    return true;
 }
 
 void setUpOrderTable(QTableWidget* table, std::initializer_list<int> hiddenColumns) {

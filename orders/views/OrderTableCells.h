@@ -11,6 +11,8 @@
 #include <optional>
 
 class QAbstractItemView;
+class QAction;
+class QWidget;
 class QTableWidget;
 class QHeaderView;
 class QTimer;
@@ -59,6 +61,10 @@ void retranslateOrderRows(QTableWidget* table, const OrderTableColumns& columns,
 // timeText(t, false) of the order tables: the text of the last time asked for is kept, since a stream
 // of reports carries the same second again and again and each conversion reads the time zone anew.
 QString orderTimeText(std::uint64_t transactTime);
+
+// The current language's fonts on the window (WidgetFontApplier) and, when the language has a setting
+// for "QAction", on its actions; false (nothing changed) when the language has no fonts.
+bool applyWindowFonts(QWidget* window, std::initializer_list<QAction*> actions);
 
 // Rows selected whole, the given columns hidden, a plain item prototype; the horizontal header's last
 // section stretches, framed as a plain styled panel without a line; rows 24 pixels high, the vertical

@@ -1,12 +1,9 @@
 #include "orders/views/UserPositionDialog.h"
 
-#include "app/core/FontSetting.h"
 #include "app/core/GeneralSettings.h"
-#include "app/core/LanguageSetting.h"
 #include "app/core/Logger.h"
 #include "app/core/NumberHelpers.h"
 #include "app/core/OrderTexts.h"
-#include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
 #include "chart/model/ColorSettings.h"
 #include "client/core/LogicalPosition.h"
@@ -46,11 +43,6 @@ QString stdText(const std::string& text) {
 template <std::size_t N> QString fieldString(const char (&field)[N]) {
     const std::string_view text = fieldText(field);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-// A figure that shows as zero at two decimals is shown as "0.00", never "-0.00", and is not coloured.
-double shownMoney(double value) {
-    return std::isfinite(value) && std::fabs(value) >= 0.005 ? value : 0.0;
 }
 
 QString positionContract(const SecurityDefinition& definition) {
@@ -162,12 +154,12 @@ void UserPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         painter->restore();
         return;
     }
-    // The account row spans the tree: one call paints the whole row, its grid by the columns.
+    // The account row spans the tree: one call paints the whole row, its grid by the columns. Its
+    // rectangle starts after the branch mark, the columns where the header places them.
     const QHeaderView* header = tree->header();
     auto columnRect = [&](int column) {
-        return QRect(rect.left() + header->sectionViewportPosition(column) -
-                         header->sectionViewportPosition(UserPositionDialog::ContractColumn),
-                     rect.top(), header->sectionSize(column), rect.height());
+        return QRect(header->sectionViewportPosition(column), rect.top(), header->sectionSize(column),
+                     rect.height());
     };
     for (int column = 0; column < UserPositionDialog::ColumnCount; ++column) {
         // No line through the summary, which spans the columns up to the long price.
@@ -927,14 +919,8 @@ void UserPositionDialog::retranslate() {
 }
 
 void UserPositionDialog::applyFonts() {
-    const FontMap* fonts = FontSettingStore::fontMap(LanguageSetting::currentLanguageID());
-    if (!fonts) {
+    if (!applyWindowFonts(this, {m_closeAction})) {
         return;
-    }
-    WidgetFontApplier(this, fonts).apply();
-    const auto action = fonts->find("QAction");
-    if (action != fonts->end() && action->second.isValid()) {
-        m_closeAction->setFont(action->second.toFont());
     }
     // The account rows in the tree's new font, bold.
     for (const auto& [id, account] : m_accounts) {

@@ -1,14 +1,11 @@
 #include "orders/views/WorkingOrderDialog.h"
 
-#include "app/core/FontSetting.h"
 #include "app/core/GeneralSettings.h"
-#include "app/core/LanguageSetting.h"
 #include "app/core/Logger.h"
 #include "app/core/NumberHelpers.h"
 #include "app/core/OrderTexts.h"
 #include "app/core/Vocabulary.h"
 #include "app/widgets/ModalSeams.h"
-#include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/ops/OrderOperations.h"
@@ -823,14 +820,5 @@ void WorkingOrderDialog::retranslate() {
 }
 
 void WorkingOrderDialog::applyFonts() {
-    const FontMap* fonts = FontSettingStore::fontMap(LanguageSetting::currentLanguageID());
-    if (!fonts) {
-        return;
-    }
-    WidgetFontApplier(this, fonts).apply();
-    const auto action = fonts->find("QAction");
-    if (action != fonts->end() && action->second.isValid()) {
-        m_cancelAction->setFont(action->second.toFont());
-        m_cancelAllAction->setFont(action->second.toFont());
-    }
+    applyWindowFonts(this, {m_cancelAction, m_cancelAllAction});
 }

@@ -9,6 +9,7 @@
 #include "orders/viewlogic/PositionFigures.h"
 #include "orders/viewlogic/SortingGate.h"
 
+#include "app/core/NumberHelpers.h"
 #include "app/core/Vocabulary.h"
 #include "client/wire/MsgType.h"
 #include "client/wire/WireCodec.h"
@@ -331,6 +332,24 @@ private Q_SLOTS:
         QCOMPARE(s.equity, 5.5);
         QCOMPARE(s.freeMargin, 5.5);
         QCOMPARE(s.accountCode, std::string("ACC9"));
+    }
+
+    // Money is shown from its value with two decimals: no tick value takes part (none divides by a tick
+    // value of 0, none truncates to an int), and what rounds to zero shows as a plain 0.00.
+    void moneyShownFromTheValue_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("two decimals stay") << 6.67 << "6.67";
+        QTest::newRow("beyond an int") << 12345678901.5 << "12,345,678,901.50";
+        QTest::newRow("negative") << -1234.5 << "-1,234.50";
+        QTest::newRow("rounds to zero") << -0.004 << "0.00";
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN() << "0.00";
+        QTest::newRow("infinite") << std::numeric_limits<double>::infinity() << "0.00";
+    }
+    void moneyShownFromTheValue() {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(formatNumber(shownMoney(value)), text);
     }
 
     void positionKeys() {

@@ -217,6 +217,12 @@ private:
     UserPositionDialog& positions() { return *m_views->positions; }
     FillAlertsDialog& fills() { return m_views->fills; }
     RejectAlertsDialog& rejects() { return m_views->rejects; }
+    // A limit order the server acknowledged; its OrderID, 0 when it was not.
+    std::uint32_t restingOrder(std::uint32_t account, std::uint32_t instrument, char side, double price,
+                               std::int32_t quantity) {
+        return acknowledgedOrderId(working(),
+                                   placeLimit(client(), account, instrument, side, price, quantity));
+    }
 
 private Q_SLOTS:
     void initTestCase() {
@@ -254,11 +260,14 @@ private Q_SLOTS:
     void endedByTheServer_data();
     void endedByTheServer();
     void rejectedOrdersEachGetARow();
+    void partialFillWithoutARowStaysWorking();
+    void amendFromThePopupLeavesOnTheTick();
     void accountRemovalComparesTheId();
     void sortingWaitsForTheSynchronisation();
     void positionsTree();
     void restartRestoresTheDayWithoutAlerts();
     void detailsDialog();
+    void spreadsAndUnknownKeys();
     void alertsStepThroughAndIgnore();
     void languageChangeRebuildsTexts();
     void screenshots();
@@ -381,12 +390,15 @@ void TestOrderViews::orderLife() {
     QVERIFY(waitUntil([&] {
         return positions().positionRow(kAccountA, kFuture)->text(UserPositionDialog::LongQtyColumn) == "5";
     }));
-    // The position's figures are its logical position's, two decimals from the value.
-    const auto detail = client().logicalPosition(kAccountA, 0, kFuture);
-    QVERIFY(detail);
+    // The position's figures are its logical position's, two decimals from the value (once the newest
+    // report of it has arrived: the fee and the last price may follow the fill).
     const QTreeWidgetItem* position = positions().positionRow(kAccountA, kFuture);
-    QCOMPARE(position->text(UserPositionDialog::TotalPnLColumn), formatNumber(detail->getTotalPnL()));
-    QCOMPARE(position->text(UserPositionDialog::FeesColumn), formatNumber(detail->getFee()));
+    QVERIFY(waitUntil([&] {
+        const auto detail = client().logicalPosition(kAccountA, 0, kFuture);
+        return detail &&
+               position->text(UserPositionDialog::TotalPnLColumn) == formatNumber(detail->getTotalPnL()) &&
+               position->text(UserPositionDialog::FeesColumn) == formatNumber(detail->getFee());
+    }));
     QCOMPARE(rejects().waitingRejects().size(), std::size_t(0));
 }
 
@@ -550,6 +562,63 @@ void TestOrderViews::rejectedOrdersEachGetARow() {
     working().moveToHistory(kFuture, again);
     working().moveToHistory(kFuture, rejected);
     QCOMPARE(h->rowCount(), 3);
+}
+
+// A partial fill of an order the page does not show (its earlier reports never reached it) makes a working
+// row: the order still works and is not filed as ended. Its fill then takes it to the history.
+void TestOrderViews::partialFillWithoutARowStaysWorking() {
+    QVERIFY(startSession());
+    QTableWidgetEx* w = working().table();
+    const std::uint32_t orderID = restingOrder(kAccountA, kFuture, '1', 2990.0, 5);
+    QVERIFY(orderID != 0);
+    Order partial = lastReport(client(), kFuture, orderID);
+    partial.OrderID = orderID + 5000;
+    partial.ClOrdID = 8001;
+    partial.ExecType = '1';
+    partial.OrdStatus = '1';
+    partial.CumQty = 2;
+    partial.LastShares = 2;
+    partial.LastPx = 2990.0;
+    partial.AvgPx = 2990.0;
+    QCoreApplication::postEvent(&working(), new ExecutionReportEvent(partial, false));
+    QCoreApplication::sendPostedEvents();
+    const int row = working().rowOfOrder(partial.OrderID);
+    QVERIFY(row >= 0);
+    QCOMPARE(w->rowCount(), 2);
+    QCOMPARE(cell(w, row, WorkingOrderDialog::StatusColumn), ordStatusText('1'));
+    QCOMPARE(cell(w, row, WorkingOrderDialog::FilledColumn), QString("2"));
+    QCOMPARE(history().table()->rowCount(), 0);
+    // The fill ends it: the row leaves.
+    Order filled = partial;
+    filled.ExecType = '2';
+    filled.OrdStatus = '2';
+    filled.CumQty = 5;
+    QCoreApplication::postEvent(&working(), new ExecutionReportEvent(filled, false));
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(working().rowOfOrder(partial.OrderID), -1);
+    QCOMPARE(w->rowCount(), 1);
+}
+
+// A price picked in the popup leaves on the instrument's tick (0.2); a quantity of 0 or less sends nothing.
+void TestOrderViews::amendFromThePopupLeavesOnTheTick() {
+    QVERIFY(startSession());
+    QTableWidgetEx* w = working().table();
+    const std::uint32_t orderID = restingOrder(kAccountA, kFuture, '1', 2990.0, 5);
+    QVERIFY(orderID != 0);
+    sim().clearOrderRequests();
+    QCoreApplication::postEvent(&working(), new TableCellValueChangeEvent(
+                                                static_cast<int>(orderID), 0, WorkingOrderDialog::LotsColumn,
+                                                0.6f, w->item(0, WorkingOrderDialog::LotsColumn)));
+    QCoreApplication::postEvent(&working(), new TableCellValueChangeEvent(
+                                                static_cast<int>(orderID), 0, WorkingOrderDialog::PriceColumn,
+                                                2990.33f, w->item(0, WorkingOrderDialog::PriceColumn)));
+    QCoreApplication::sendPostedEvents(&working(), TableCellValueChangeEvent::kType);
+    QVERIFY(waitUntil([&] { return cell(w, 0, WorkingOrderDialog::PriceColumn) == "2990.4"; }));
+    const std::vector<Order> requests = sim().orderRequests();
+    QCOMPARE(requests.size(), std::size_t(1));
+    QCOMPARE(requests[0].MsgType, ORDER_CANCEL_REPLACE_REQUEST);
+    QCOMPARE(requests[0].Price, 2990.4);
+    QCOMPARE(requests[0].OrderQty, 5);
 }
 
 // A lost account takes its rows with it, found by the account's id (two accounts may share a code).
@@ -803,6 +872,68 @@ void TestOrderViews::detailsDialog() {
     QVERIFY(!details.loadMessages());
 }
 
+// A spread's order gets no history row, and its details are listed with a header of its own; a message
+// without a definition gets no row, and every other row still describes its own message. A position key
+// that names no security is subscribed once, however often it is reported.
+void TestOrderViews::spreadsAndUnknownKeys() {
+    QVERIFY(startSession(tradingDayConfig()));
+    const std::uint32_t orderID = restingOrder(kAccountA, kFuture, '1', 2900.0, 1);
+    QVERIFY(orderID != 0);
+    const Order report = lastReport(client(), kFuture, orderID);
+    Order spreadReport = report;
+    spreadReport.InstrumentID = kSpread;
+    spreadReport.OrderID = orderID + 100;
+    spreadReport.ExecType = '4';
+    spreadReport.OrdStatus = '4';
+    history().addCompletedOrder(static_cast<int>(kSpread), spreadReport);
+    QCOMPARE(history().table()->rowCount(), 0);
+
+    OrderDetailDialog details;
+    setDialogRunner([&](QDialog& dialog) {
+        dialog.show();
+        dialog.hide();
+        return int(QDialog::Accepted);
+    });
+    // First an order of C201, then the spread's: the header describes the spread's own message.
+    details.setOrderID(static_cast<int>(orderID));
+    details.setInstrumentID(static_cast<int>(kFuture));
+    QVERIFY(details.loadMessages());
+    runDialog(details);
+    QCOMPARE(details.headerText("m_exchOrderValueLabel"), QString::number(orderID));
+    Order unknown = report;
+    unknown.InstrumentID = 77777;
+    unknown.ExecType = '0';
+    Order spreadNew = spreadReport;
+    spreadNew.ExecType = '0';
+    spreadNew.OrdStatus = '0';
+    // Oldest first: a message of an unknown instrument, the spread's new report, its cancel.
+    details.setMessages({unknown, spreadNew, spreadReport});
+    QVERIFY(details.loadMessages());
+    runDialog(details);
+    QTableWidget* t = details.table();
+    QCOMPARE(t->rowCount(), 2);
+    QCOMPARE(cell(t, 0, OrderDetailDialog::MsgIdColumn), QString("3"));
+    QCOMPARE(cell(t, 1, OrderDetailDialog::MsgIdColumn), QString("2"));
+    QCOMPARE(details.headerText("m_exchOrderValueLabel"), QString::number(spreadReport.OrderID));
+    QCOMPARE(details.headerText("m_statusValueLabel"), ordStatusText('4'));
+    t->setCurrentCell(1, 0);
+    QCOMPARE(details.currentMessage().ExecType, '0');
+    QCOMPARE(details.currentMessage().InstrumentID, kSpread);
+    QCOMPARE(details.headerText("m_statusValueLabel"), ordStatusText('0'));
+
+    constexpr std::uint32_t kNoSecurity = 7777;
+    for (int i = 0; i < 3; ++i) {
+        QCoreApplication::postEvent(
+            &positions(), new LogicalPositionReportEvent(
+                              kAccountA, kNoSecurity, kFuture,
+                              std::make_shared<LogicalPositionDetail>(kAccountA, kNoSecurity, kFuture)));
+    }
+    QCoreApplication::sendPostedEvents();
+    QCOMPARE(client().subscriptionCount(kNoSecurity), 1);
+    QCOMPARE(positions().subscribedInstruments().count(kNoSecurity), std::size_t(1));
+    QVERIFY(!positions().positionRow(kAccountA, kNoSecurity));
+}
+
 // Three fills show the newest; Next steps back to the first, which reads Close. Ignore All drops every
 // waiting reject; the next one shows alone. Nothing pops up with fill alerts off.
 void TestOrderViews::alertsStepThroughAndIgnore() {
@@ -922,14 +1053,21 @@ void TestOrderViews::screenshots() {
         acknowledgedOrderId(working(), placeLimit(c, kAccountA, kFuture, '1', 2950.0, 1));
     const std::uint32_t toExpire =
         acknowledgedOrderId(working(), placeLimit(c, kAccountB, kFuture, '1', 2940.0, 7));
-    QVERIFY(partly && pending && toCancel && toExpire);
+    const std::uint32_t balance =
+        acknowledgedOrderId(working(), placeLimit(c, kAccountB, kThird, '2', 48.0, 3));
+    placeLimit(c, kAccountA, kThird, '1', 48.0, 1);
+    QVERIFY(partly && pending && toCancel && toExpire && balance);
     QVERIFY(waitUntil([&] {
-        return cell(working().table(), working().rowOfOrder(partly), WorkingOrderDialog::FilledColumn) == "2";
+        return cell(working().table(), working().rowOfOrder(partly), WorkingOrderDialog::FilledColumn) ==
+                   "2" &&
+               cell(working().table(), working().rowOfOrder(balance), WorkingOrderDialog::FilledColumn) ==
+                   "1";
     }));
     QVERIFY(cancelOrder(c, kFuture, toCancel));
+    QVERIFY(cancelOrder(c, kThird, balance));
     QVERIFY(sim().endOrder(toExpire, 'C'));
     QVERIFY(sendNewOrder(c, kSecond, kAccountA, '2', '0', '0', '0', '2', 121.0, 0.0, -3, false, 0, false));
-    QVERIFY(waitUntil([&] { return history().table()->rowCount() == 6; }));
+    QVERIFY(waitUntil([&] { return history().table()->rowCount() == 8; }));
     QVERIFY(sim().setPrice(kFuture, 3006.0));
     QVERIFY(sim().setPrice(kThird, 46.2));
     QVERIFY(waitUntil([&] {
