@@ -437,7 +437,10 @@ void QCandleStick::paintPriceTag(QPainter& painter, const PaintFrame& frame, dou
     painter.drawPolygon(tag, 5);
     painter.setBrush(Qt::NoBrush);
     painter.setPen(textColor);
-    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+    // A price wider than the room left of the pane's edge (seven digits and more) is drawn smaller rather
+    // than cut at the edge.
+    drawFittedText(painter, QRect(box.left(), box.top(), width() - box.left(), box.height()),
+                   Qt::AlignLeft | Qt::AlignTop, text);
 }
 
 void QCandleStick::paintLastPrice(QPainter& painter, const PaintFrame& frame) const {

@@ -67,7 +67,17 @@ QSize UserPositionDelegate::sizeHint(const QStyleOptionViewItem& option, const Q
     if (itemFont.isValid()) {
         font = qvariant_cast<QFont>(itemFont);
     }
-    return QSize(QFontMetrics(font).horizontalAdvance(text) + 4 * kTextMargin, kRowHeight);
+    // Bounded: the figures' texts change all day.
+    constexpr qsizetype kMaxCachedWidths = 4096;
+    QHash<QString, int>& widths = m_advances[font];
+    auto it = widths.constFind(text);
+    if (it == widths.constEnd()) {
+        if (widths.size() >= kMaxCachedWidths) {
+            widths.clear();
+        }
+        it = widths.insert(text, QFontMetrics(font).horizontalAdvance(text));
+    }
+    return QSize(*it + 4 * kTextMargin, kRowHeight);
 }
 
 QString UserPositionDelegate::summaryLabel(const AccountSummary& summary, const QString& currencyCode) {

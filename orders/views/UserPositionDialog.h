@@ -20,6 +20,8 @@
 #include "shell/StyleSheetInterface.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHash>
 #include <QItemDelegate>
 #include <QSize>
 #include <QWidget>
@@ -63,6 +65,9 @@ public:
 
 private:
     UserPositionDialog* m_view;
+    // Text widths by font and text: the tree asks for every cell's hint of its first row whenever one of
+    // that row's texts changes (with every report), and most of the row's texts have not changed.
+    mutable QHash<QFont, QHash<QString, int>> m_advances;
 };
 
 class UserPositionDialog : public QWidget, public StyleSheetInterface, public BackOffInterface {

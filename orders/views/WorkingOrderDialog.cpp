@@ -470,7 +470,10 @@ void WorkingOrderDialog::forgetRow(int row) {
 void WorkingOrderDialog::refreshCancelCell(int row) {
     QTableWidgetEx* t = table();
     setTableText(t, row, CancelColumn, QStringLiteral("X"));
-    t->update(t->model()->index(row, CancelColumn));
+    // The cell's rectangle from the headers' positions: asking the view for it (update(index)) lays out
+    // every row again when rows were just added, once per report in a stream.
+    t->viewport()->update(t->columnViewportPosition(CancelColumn), t->rowViewportPosition(row),
+                          t->columnWidth(CancelColumn), t->rowHeight(row));
 }
 
 void WorkingOrderDialog::setStatus(int row, char shownStatus, char storedStatus) {

@@ -248,6 +248,35 @@ private Q_SLOTS:
 
     // ---- themes ----------------------------------------------------------------------------------------
 
+    void presetsHoldTheirColoursAndFlags_data() {
+        QTest::addColumn<bool>("white");
+        QTest::addColumn<QStringList>("colours"); // in the order of kColourKeys
+        QTest::addColumn<QList<bool>>("flags"); // BullishFilled, BearishFilled, grid, cross line, order line
+        QTest::newRow("white") << true << QStringList{"255 255 255", "64 64 64", "0 0 0",  "64 64 64",
+                                                      "128 128 128", "64 64 64", "0 0 0",  "0 0 0",
+                                                      "0 0 0",       "0 0 0",    "0 0 0",  "255 0 0",
+                                                      "128 0 128",   "0 0 255",  "255 0 0"}
+                               << QList<bool>{true, false, true, true, false};
+        QTest::newRow("black") << false
+                               << QStringList{"16 16 16",    "128 128 128", "0 255 0",     "128 128 128",
+                                              "255 0 0",     "64 64 64",    "255 255 255", "255 255 255",
+                                              "255 255 255", "255 255 255", "255 255 255", "255 0 0",
+                                              "255 255 255", "0 0 255",     "255 0 0"}
+                               << QList<bool>{false, true, true, true, false};
+    }
+    void presetsHoldTheirColoursAndFlags() {
+        QFETCH(bool, white);
+        QFETCH(QStringList, colours);
+        QFETCH(QList<bool>, flags);
+        const ThemePreset& preset = white ? whiteThemePreset : blackThemePreset;
+        for (int i = 0; i < 15; ++i) {
+            QCOMPARE(text(preset, i), colours[i]);
+        }
+        const QList<bool> presetFlags{preset.BullishFilled, preset.BearishFilled, preset.ShowGridLine,
+                                      preset.ShowCrossLine, preset.ShowOrderLine};
+        QCOMPARE(presetFlags, flags);
+    }
+
     void opensOnTheActiveTheme() {
         QCustomThemes dialog(&m_ini->settings());
         QCOMPARE(dialog.themeComboBox()->count(), 3);

@@ -1,7 +1,9 @@
 // The chart panes without a trade client: the geometry value types, the price pane's navigation, input,
 // drawings and overlays, and the indicator pane, over series the test fills.
+#include "app/core/Logger.h"
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WindowHelpers.h"
+#include "chart/model/ChartSeries.h"
 #include "chart/model/ChartTemplate.h"
 #include "chart/model/IndicatorCatalogue.h"
 #include "chart/widgets/ChartGeometry.h"
@@ -380,6 +382,44 @@ private Q_SLOTS:
         const QImage picture = p.pane->grab().toImage();
         QCOMPARE(QColor(picture.pixel(300, 200)), p.chartTemplate.backgroundColor());
         QCOMPARE(QColor(picture.pixel(10, 10)), p.chartTemplate.backgroundColor());
+    }
+
+    void aMissingRecordIsLoggedOncePerInstrument_data() {
+        QTest::addColumn<bool>("barSeries");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("not a bar series") << false << "CandleStick - invalid bar data adapter";
+        QTest::newRow("no definition") << true << "CandleStick - can't find definition for security 99901.";
+    }
+    void aMissingRecordIsLoggedOncePerInstrument() {
+        QFETCH(bool, barSeries);
+        QFETCH(QString, line);
+        QTemporaryDir dir;
+        const QString path = openDiagnosticLog(dir.filePath("log"));
+        QVERIFY(!path.isEmpty());
+        Pane p;
+        p.fill(50);
+        // An instrument the trade client has never heard of.
+        BarDataAdaptor bars('0', 99901);
+        std::vector<BarRecord> records;
+        for (int i = 0; i < 50; ++i) {
+            records.push_back(
+                {kFirstTime + 60u * static_cast<unsigned>(i), 100.0f, 100.5f, 101.0f, 99.0f, 10});
+        }
+        QVERIFY(bars.addBars(static_cast<unsigned short>(records.size()), records.data()));
+        if (barSeries) {
+            p.slot = &bars;
+            p.pane->moveToLastBar();
+        }
+        for (int i = 0; i < 5; ++i) {
+            QTest::mouseMove(p.pane.get(), QPoint(100 + 20 * i, 200));
+            QVERIFY(!p.pane->grab().isNull());
+        }
+        p.slot = p.series.get();
+        closeDiagnosticLog();
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(file.readAll());
+        QCOMPARE(text.count(line), 1);
     }
 
     void theCursorLeftOfThePlotStillNamesABar() {

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void olderBarsKeepLoadingAcrossGaps();
     void oneCompletionEventPerRequest();
     void liveTradesAndFollowingTheLastBar();
+    void everyZoomLevelAndBothEndsOverTheSimulatorsBars();
     void indicatorsAddedModifiedAndRemoved();
     void indicatorsKeptInTheTemplateAcrossARestart();
     void templatesAreSwitchedByName();
@@ -466,6 +467,47 @@ void TestChartWindow::liveTradesAndFollowingTheLastBar() {
     chart.reset();
 }
 
+void TestChartWindow::everyZoomLevelAndBothEndsOverTheSimulatorsBars() {
+    std::unique_ptr<QChart> chart = mainChart();
+    QVERIFY(chart);
+    BarDataAdaptor* series = loadedSeries(*chart, kInstrument);
+    QVERIFY(series);
+    QCandleStick& pane = *chart->candleStick();
+    const auto lastShown = [&] { return pane.view().offset + pane.shownCount(); };
+    chart->moveToLastBar();
+    QCOMPARE(lastShown(), series->size() - 1);
+    // Out to level 12 and in to level 1: the last bar stays at the right end; beyond, refused.
+    while (pane.view().zoom < kMaxZoom) {
+        QVERIFY(chart->zoomInOrOut(-1));
+        QCOMPARE(lastShown(), series->size() - 1);
+    }
+    QVERIFY(!chart->zoomInOrOut(-1));
+    while (pane.view().zoom > kMinZoom) {
+        QVERIFY(chart->zoomInOrOut(1));
+        QCOMPARE(lastShown(), series->size() - 1);
+    }
+    QVERIFY(!chart->zoomInOrOut(1));
+    QCOMPARE(pane.view().zoom, kMinZoom);
+
+    // Scrolled to either end, the next step is refused and the view stays.
+    chart->moveToFirstBar();
+    QCOMPARE(pane.view().offset, 0);
+    QVERIFY(!pane.moveLeftOrRight(1));
+    QCOMPARE(pane.view().offset, 0);
+    // No events are handled in this loop, so the older bars asked for at the first bar do not come in yet.
+    const int size = series->size();
+    int steps = 0;
+    while (pane.moveLeftOrRight(-1) && steps <= size) {
+        ++steps;
+    }
+    QCOMPARE(pane.view().offset, size - 1);
+    QVERIFY(!pane.moveLeftOrRight(-1));
+    QCOMPARE(pane.view().offset, size - 1);
+    chart->resetZoom();
+    chart.reset();
+    QTest::qWait(200); // the answer to the history request finds no chart and is dropped
+}
+
 void TestChartWindow::indicatorsAddedModifiedAndRemoved() {
     std::unique_ptr<QChart> chart = mainChart();
     QVERIFY(chart);
@@ -587,6 +629,26 @@ void TestChartWindow::drawingsSavedAndLoadedPerInstrumentAndBarType() {
     // An image path the text form could not keep arms no tool.
     chart->setDrawingType(HandUp, ":/images/a,b.png");
     QCOMPARE(pane.drawingType(), NoDrawing);
+    // One drawing of every other kind, placed with its tool.
+    chart->setDrawingType(VertiLine, QString());
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, QPoint(200, 200));
+    chart->setDrawingType(ObliqueLine, QString());
+    QTest::mousePress(&pane, Qt::LeftButton, {}, QPoint(150, 400));
+    QTest::mouseMove(&pane, QPoint(300, 320));
+    QTest::mouseMove(&pane, QPoint(450, 250));
+    QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(450, 250));
+    const char* const images[] = {":/images/hand_up.png",   ":/images/hand_down.png",
+                                  ":/images/arrow_up.png",  ":/images/arrow_down.png",
+                                  ":/images/stop_sign.png", ":/images/check_sign.png"};
+    for (int tool = HandUp; tool <= CheckSign; ++tool) {
+        chart->setDrawingType(static_cast<DrawingType>(tool), images[tool - HandUp]);
+        QTest::mouseClick(&pane, Qt::LeftButton, {}, QPoint(520 + 40 * (tool - HandUp), 450));
+    }
+    const DrawingList& placed = *pane.drawingList();
+    QCOMPARE(placed.vertiLines.size(), std::size_t(1));
+    QCOMPARE(placed.obliqueLines.size(), std::size_t(1));
+    QCOMPARE(placed.images.size(), std::size_t(6));
+    const QString placedText = placed.toString();
 
     // Another instrument: the drawing is saved under the one the chart leaves.
     chart->setInstrumentID(static_cast<int>(kOther));
@@ -596,11 +658,13 @@ void TestChartWindow::drawingsSavedAndLoadedPerInstrumentAndBarType() {
     QVERIFY(saved);
     QCOMPARE(saved->horizLines.size(), std::size_t(1));
     QCOMPARE(saved->horizLines[0]->price, price);
+    QCOMPARE(saved->toString(), placedText);
     QVERIFY(!findChartDrawings(kOther, '0') || findChartDrawings(kOther, '0')->isEmpty());
 
     // Back: loaded again; and the stored row reads back in a new store, as at the next start.
     QVERIFY(loadedSeries(*chart, kInstrument));
     QCOMPARE(pane.drawingList()->horizLines.size(), std::size_t(1));
+    QCOMPARE(pane.drawingList()->toString(), placedText);
     ChartDrawingStore store;
     store.load(chartDrawingStore().databaseFile(), nowUtc());
     QVERIFY(store.find(kInstrument, '0'));
