@@ -464,9 +464,44 @@ void BM_RefreshInstrument(benchmark::State& state) {
     QCoreApplication::sendPostedEvents();
 }
 
+// One repaint of the board's changed cells after every instrument took a new quote: what a repaint costs
+// the GUI thread when the market moves all 200 rows between two frames, as it does at 10,000 updates a
+// second.
+void BM_RepaintBoard(benchmark::State& state) {
+    BenchClient client;
+    VisibleBoard visible;
+    HotQuotesDialog& board = visible.board();
+    std::uint32_t seq = 1;
+    const auto refreshAll = [&] {
+        const std::uint32_t step = static_cast<std::uint32_t>(state.range(0));
+        for (std::uint32_t id = kFirstInstrument; id < kFirstInstrument + kInstruments; id += step, ++seq) {
+            const std::string body = quoteBody(id, seq * step);
+            MarketDataUpdate u;
+            decodeMessage(body.data(), static_cast<unsigned>(body.size()), u);
+            client.onMarketDataUpdate(u);
+            board.refreshInstrument(id);
+        }
+    };
+    // Glyph and layout caches warm.
+    for (int i = 0; i < 3; ++i) {
+        refreshAll();
+        board.repaintChangedCells();
+    }
+    for (auto _ : state) {
+        state.PauseTiming();
+        refreshAll();
+        state.ResumeTiming();
+        board.repaintChangedCells();
+    }
+    QCoreApplication::sendPostedEvents();
+}
+
 } // namespace
 
 BENCHMARK(BM_RefreshInstrument)->Unit(benchmark::kMicrosecond);
+// Argument: every how many instruments take a quote (1: all of them, 6: a sixth, as at 3,000 updates a
+// second).
+BENCHMARK(BM_RepaintBoard)->Arg(1)->Arg(6)->Unit(benchmark::kMillisecond);
 // Arguments: updates a second, seconds. The load, and a lighter one beside it.
 BENCHMARK(BM_QuoteBoardPaced)
     ->Args({10000, 10})

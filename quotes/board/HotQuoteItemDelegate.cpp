@@ -10,12 +10,25 @@
 HotQuoteItemDelegate::HotQuoteItemDelegate(QObject* parent) : MyItemDelegate(parent) {}
 
 const QStaticText& HotQuoteItemDelegate::layout(const QString& text, const QFont& font) const {
-    if (font != m_font || m_texts.size() >= kMaxCachedTexts) {
+    if (font != m_font) {
         m_texts.clear();
+        m_previousTexts.clear();
         m_font = font;
     }
     auto it = m_texts.find(text);
-    if (it == m_texts.end()) {
+    if (it != m_texts.end()) {
+        return *it;
+    }
+    // A full cache starts again, keeping the texts of the generation before at hand: texts that keep coming
+    // back (prices, quantities) move over on their next use instead of being laid out again, while texts
+    // seen once (a growing day volume) leave with their generation.
+    if (m_texts.size() >= kMaxCachedTexts / 2) {
+        m_previousTexts = std::move(m_texts);
+        m_texts = QHash<QString, QStaticText>();
+    }
+    if (const auto previous = m_previousTexts.constFind(text); previous != m_previousTexts.cend()) {
+        it = m_texts.insert(text, *previous);
+    } else {
         QStaticText laidOut(text);
         laidOut.setTextFormat(Qt::PlainText);
         laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
@@ -25,8 +38,44 @@ const QStaticText& HotQuoteItemDelegate::layout(const QString& text, const QFont
     return *it;
 }
 
+QSize HotQuoteItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
+    const QSize hint = MyItemDelegate::sizeHint(option, index);
+    return m_drawsGrid && hint.isValid() ? hint + QSize(1, 1) : hint;
+}
+
+QColor HotQuoteItemDelegate::gridColour(const QStyleOptionViewItem& option) const {
+    // The colour the table takes for its grid; the style works it out from the palette, so it is asked
+    // once per palette.
+    if (option.palette.cacheKey() != m_gridPaletteKey) {
+        const QWidget* widget = option.widget;
+        const QStyle* style = widget ? widget->style() : QApplication::style();
+        m_gridColour = QColor::fromRgba(
+            static_cast<QRgb>(style->styleHint(QStyle::SH_Table_GridLineColor, &option, widget)));
+        m_gridPaletteKey = option.palette.cacheKey();
+    }
+    return m_gridColour;
+}
+
 void HotQuoteItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                  const QModelIndex& index) const {
+    if (!m_drawsGrid) {
+        paintCell(painter, option, index);
+        return;
+    }
+    // Where the table would draw its grid: the cell's bottom pixel row and its right pixel column (the left
+    // one from right to left).
+    const bool rightToLeft = option.direction == Qt::RightToLeft;
+    QStyleOptionViewItem cell = option;
+    cell.rect.adjust(rightToLeft ? 1 : 0, 0, rightToLeft ? 0 : -1, -1);
+    paintCell(painter, cell, index);
+    const QRect& r = option.rect;
+    const QColor colour = gridColour(option);
+    painter->fillRect(QRect(r.left(), r.bottom(), r.width(), 1), colour);
+    painter->fillRect(QRect(rightToLeft ? r.left() : r.right(), r.top(), 1, r.height() - 1), colour);
+}
+
+void HotQuoteItemDelegate::paintCell(QPainter* painter, const QStyleOptionViewItem& option,
+                                     const QModelIndex& index) const {
     const QVariant display = index.data(Qt::DisplayRole);
     if (display.metaType() != QMetaType::fromType<QString>() || index.data(Qt::DecorationRole).isValid() ||
         index.data(Qt::CheckStateRole).isValid() || index.data(Qt::FontRole).isValid()) {

@@ -3,6 +3,9 @@
 // rows (levels 2 to 5) while it is expanded, then at most one separator row. The board keeps one
 // HotQuoteRowInfo per instrument and one HotQuoteSeparator per separator row; both always match the table.
 
+#include "quotes/core/HotQuoteCells.h"
+
+#include <array>
 #include <cstdint>
 #include <ctime>
 
@@ -19,6 +22,11 @@ struct HotQuoteRowInfo {
     std::time_t bidChangeTime = 0; // seconds since 1970
     std::time_t askChangeTime = 0;
     std::time_t lastChangeTime = 0;
+    // The texts the rows show, with the quote they were made from: a refresh writes only what changed.
+    HotQuoteTextCache texts;
+    // Per row of the group (main row first), the table columns whose cells changed since the last repaint
+    // (bit c: column c).
+    std::array<std::uint32_t, 5> unpaintedColumns{};
 
     // The main row and the depth rows.
     int rowCount() const { return expanded ? 5 : 1; }

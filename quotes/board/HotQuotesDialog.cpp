@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 #include <QTableWidgetItem>
 #include <QTimerEvent>
 #include <QTreeWidget>
@@ -44,6 +45,10 @@ namespace {
 constexpr int kHighlightIntervalMs = 2000;
 constexpr std::time_t kHighlightSeconds = 5;
 constexpr int kDepthRows = kHotQuoteDepthLevels - 1;
+// Changed cells are repainted together at most once in this time. A busy market changes most rows between
+// two repaints and a repaint costs about the same however many quotes it shows, so the GUI thread's load
+// follows the repaints; 10 ms keeps a quote that just missed one on the screen within a 60 Hz frame.
+constexpr qint64 kRepaintIntervalNs = 10'000'000;
 const QString kIdWhatsThis = QStringLiteral("InstrumentID");
 
 // The six context-menu actions, in the order of m_actions.
@@ -95,6 +100,11 @@ HotQuotesDialog::HotQuotesDialog(IniSetting* settings, QWidget* parent)
     setMouseTracking(true);
     setAcceptDrops(true);
     m_timerId = startTimer(kHighlightIntervalMs);
+    m_repaintTimer.setSingleShot(true);
+    m_repaintTimer.setTimerType(Qt::PreciseTimer);
+    connect(&m_repaintTimer, &QTimer::timeout, this, &HotQuotesDialog::repaintChangedCells);
+    m_frameClock.start();
+    m_lastRepaintNs = -kRepaintIntervalNs;
     QTableWidgetEx* t = table();
     connect(t, &QTableWidgetEx::sMousePressEvent, this, &HotQuotesDialog::myMousePressEvent);
     connect(t, &QTableWidgetEx::sMouseMoveEvent, this, &HotQuotesDialog::myMouseMoveEvent);
@@ -147,7 +157,11 @@ void HotQuotesDialog::setUpTable() {
     QTableWidgetEx* t = table();
     t->setSelectionBehavior(QAbstractItemView::SelectItems);
     t->setItemPrototype(new QTableWidgetItem);
-    t->setItemDelegate(new HotQuoteItemDelegate(t));
+    // The delegate draws the grid: the same lines for a fraction of the table's cost.
+    auto* delegate = new HotQuoteItemDelegate(t);
+    delegate->setDrawsGrid(true);
+    t->setShowGrid(false);
+    t->setItemDelegate(delegate);
     t->setAlternatingRowColors(true);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QHeaderView* header = t->horizontalHeader();
@@ -399,7 +413,9 @@ bool HotQuotesDialog::addInstrument(std::uint32_t instrumentId, bool alreadySubs
     const int at = row ? *row : insertionRow(instrumentId);
     table()->insertRow(at);
     shiftRows(at, 1);
-    m_rows[instrumentId] = HotQuoteRowInfo{at};
+    HotQuoteRowInfo info;
+    info.firstRow = at;
+    m_rows[instrumentId] = std::move(info);
     m_awaiting.erase(instrumentId);
     fillStaticCells(instrumentId, at);
     refreshInstrument(instrumentId);
@@ -502,6 +518,8 @@ bool HotQuotesDialog::setInstrumentExpanded(std::uint32_t instrumentId, bool exp
         shiftRows(first + 1 + kDepthRows, -kDepthRows);
     }
     it->second.expanded = expanded;
+    // The depth rows are new or gone: the next refresh writes every cell again.
+    it->second.texts.reset();
     if (expanded) {
         refreshInstrument(instrumentId);
     }
@@ -660,46 +678,46 @@ void HotQuotesDialog::rebuildBoard() {
 
 // ---- cells --------------------------------------------------------------------------------------------
 
-void HotQuotesDialog::setCellText(int row, int column, const QString& text) {
+void HotQuotesDialog::setCellText(HotQuoteRowInfo& info, int level, int column, const QString& text) {
     if (column < 0) {
         return;
     }
-    QTableWidgetItem* item = cellItem(row, column, Qt::AlignRight | Qt::AlignVCenter);
+    QTableWidgetItem* item = cellItem(info.firstRow + level - 1, column, Qt::AlignRight | Qt::AlignVCenter);
     if (item->text() != text) {
         item->setText(text);
-        noteChangedColumn(column);
+        noteChangedCell(info, level, column);
     }
 }
 
-void HotQuotesDialog::noteChangedColumn(int column) {
-    QTableWidget* t = table();
-    if (t->isColumnHidden(column)) {
+void HotQuotesDialog::noteChangedCell(HotQuoteRowInfo& info, int level, int column) {
+    if (column >= 32) {
+        // Beyond what the masks hold (the board has 20 columns): the whole table repaints.
+        table()->viewport()->update();
         return;
     }
-    const int left = t->columnViewportPosition(column);
-    const int right = left + t->columnWidth(column);
-    m_changedLeft = m_changedLeft < 0 ? left : std::min(m_changedLeft, left);
-    m_changedRight = std::max(m_changedRight, right);
+    info.unpaintedColumns[static_cast<std::size_t>(level - 1)] |= 1u << column;
+    scheduleRepaint();
 }
 
-void HotQuotesDialog::setPriceCell(int row, int column, const QString& text, int* change,
+void HotQuotesDialog::setPriceCell(HotQuoteRowInfo& info, int column, const QString& text, int* change,
                                    std::time_t* changeTime) {
     if (column < 0) {
         return;
     }
-    QTableWidgetItem* item = table()->item(row, column);
+    QTableWidgetItem* item = table()->item(info.firstRow, column);
     if (!item) {
-        cellItem(row, column, Qt::AlignRight | Qt::AlignVCenter)->setText(text);
+        cellItem(info.firstRow, column, Qt::AlignRight | Qt::AlignVCenter)->setText(text);
+        noteChangedCell(info, 1, column);
         return;
     }
     const int move = hotQuotePriceMove(item->text(), text);
     if (item->text() != text) {
         item->setText(text);
-        noteChangedColumn(column);
+        noteChangedCell(info, 1, column);
     }
     if (move != NoPriceChange) {
         item->setForeground(move == PriceWentUp ? m_upColour : m_downColour);
-        noteChangedColumn(column);
+        noteChangedCell(info, 1, column);
         *change = move;
         *changeTime = static_cast<std::time_t>(nowUtc());
     }
@@ -717,80 +735,169 @@ void HotQuotesDialog::refreshInstrument(std::uint32_t instrumentId) {
         return;
     }
     using namespace HotQuoteColumn;
+    namespace Text = HotQuoteText;
     HotQuoteRowInfo& info = it->second;
-    const HotQuoteTexts texts = hotQuoteTexts(*definition, *record, info.expanded ? kHotQuoteDepthLevels : 1);
-    m_changedLeft = -1;
-    m_changedRight = -1;
-    const int row = info.firstRow;
-    const auto bestLevel = [&](const HotQuoteSideTexts& side, std::uint32_t px, std::uint32_t vol,
-                               std::uint32_t total, int* change, std::time_t* changeTime) {
-        setCellText(row, columnIndex(vol), side.vol);
-        setCellText(row, columnIndex(total), side.total);
-        if (side.vol.isEmpty()) {
-            setCellText(row, columnIndex(px), QString());
-        } else {
-            setPriceCell(row, columnIndex(px), side.px, change, changeTime);
+    const std::uint64_t changed =
+        info.texts.update(*definition, *record, info.expanded ? kHotQuoteDepthLevels : 1);
+    if (changed == 0) {
+        return;
+    }
+    const HotQuoteTexts& texts = info.texts.texts();
+    // The items' own change notices are held back: on each the view would add that cell to the next repaint
+    // by itself, which costs more than the new text. The board notes the changed cells and repaints them
+    // together (repaintChangedCells).
+    const QSignalBlocker quiet(table()->model());
+    const auto bestLevel = [&](const HotQuoteSideTexts& side, int textSide, std::uint32_t px,
+                               std::uint32_t vol, std::uint32_t total, int* change, std::time_t* changeTime) {
+        if ((changed & Text::level(1, textSide, Text::Vol)) != 0) {
+            setCellText(info, 1, columnIndex(vol), side.vol);
+        }
+        if ((changed & Text::level(1, textSide, Text::Total)) != 0) {
+            setCellText(info, 1, columnIndex(total), side.total);
+        }
+        if ((changed & Text::level(1, textSide, Text::Px)) != 0) {
+            if (side.vol.isEmpty()) {
+                setCellText(info, 1, columnIndex(px), QString());
+            } else {
+                setPriceCell(info, columnIndex(px), side.px, change, changeTime);
+            }
         }
     };
-    bestLevel(texts.levels[0].bid, BidPx, BidVol, BidTotal, &info.bidChange, &info.bidChangeTime);
-    bestLevel(texts.levels[0].ask, AskPx, AskVol, AskTotal, &info.askChange, &info.askChangeTime);
-    setPriceCell(row, columnIndex(LastPx), texts.lastPx, &info.lastChange, &info.lastChangeTime);
-    setCellText(row, columnIndex(LastVol), texts.lastVol);
-    setCellText(row, columnIndex(TotalVol), texts.totalVol);
-    setCellText(row, columnIndex(Opening), texts.opening);
-    setCellText(row, columnIndex(High), texts.high);
-    setCellText(row, columnIndex(Low), texts.low);
-    setCellText(row, columnIndex(Closing), texts.closing);
-    setCellText(row, columnIndex(YDSP), texts.ydsp);
-    setCellText(row, columnIndex(RefPx), texts.refPx);
-    if (texts.change) {
+    bestLevel(texts.levels[0].bid, Text::Bid, BidPx, BidVol, BidTotal, &info.bidChange, &info.bidChangeTime);
+    bestLevel(texts.levels[0].ask, Text::Ask, AskPx, AskVol, AskTotal, &info.askChange, &info.askChangeTime);
+    if ((changed & Text::LastPx) != 0) {
+        setPriceCell(info, columnIndex(LastPx), texts.lastPx, &info.lastChange, &info.lastChangeTime);
+    }
+    const auto plain = [&](std::uint64_t bit, std::uint32_t column, const QString& text) {
+        if ((changed & bit) != 0) {
+            setCellText(info, 1, columnIndex(column), text);
+        }
+    };
+    plain(Text::LastVol, LastVol, texts.lastVol);
+    plain(Text::TotalVol, TotalVol, texts.totalVol);
+    plain(Text::Opening, Opening, texts.opening);
+    plain(Text::High, High, texts.high);
+    plain(Text::Low, Low, texts.low);
+    plain(Text::Closing, Closing, texts.closing);
+    plain(Text::YDSP, YDSP, texts.ydsp);
+    plain(Text::RefPx, RefPx, texts.refPx);
+    if ((changed & Text::Change) != 0 && texts.change) {
         const int column = columnIndex(Change);
-        setCellText(row, column, texts.change->text);
+        setCellText(info, 1, column, texts.change->text);
         if (column >= 0) {
-            QTableWidgetItem* item = table()->item(row, column);
+            QTableWidgetItem* item = table()->item(info.firstRow, column);
             const QBrush colour(texts.change->up ? m_upColour : m_downColour);
             if (item->foreground() != colour) {
                 item->setForeground(colour);
-                noteChangedColumn(column);
+                noteChangedCell(info, 1, column);
             }
         }
     }
-    if (const int column = columnIndex(Status); column >= 0) {
+    if (const int column = columnIndex(Status); column >= 0 && (changed & Text::StatusCode) != 0) {
         // The translated text only when the state changed: the translator's look-up is not free.
-        QTableWidgetItem* item = cellItem(row, column, Qt::AlignHCenter | Qt::AlignVCenter);
+        QTableWidgetItem* item = cellItem(info.firstRow, column, Qt::AlignHCenter | Qt::AlignVCenter);
         if (item->whatsThis() != texts.statusCode) {
             item->setWhatsThis(texts.statusCode);
             item->setText(tradingSessionText(record->Status));
-            noteChangedColumn(column);
+            noteChangedCell(info, 1, column);
         }
     }
     if (info.expanded) {
         for (int level = 2; level <= kHotQuoteDepthLevels; ++level) {
             const HotQuoteLevelTexts& depth = texts.levels[static_cast<std::size_t>(level - 1)];
-            const int depthRow = row + level - 1;
-            setCellText(depthRow, columnIndex(BidVol), depth.bid.vol);
-            setCellText(depthRow, columnIndex(BidTotal), depth.bid.total);
-            setCellText(depthRow, columnIndex(BidPx), depth.bid.px);
-            setCellText(depthRow, columnIndex(AskVol), depth.ask.vol);
-            setCellText(depthRow, columnIndex(AskTotal), depth.ask.total);
-            setCellText(depthRow, columnIndex(AskPx), depth.ask.px);
+            const auto cell = [&](int side, int kind, std::uint32_t column, const QString& text) {
+                if ((changed & Text::level(level, side, kind)) != 0) {
+                    setCellText(info, level, columnIndex(column), text);
+                }
+            };
+            cell(Text::Bid, Text::Vol, BidVol, depth.bid.vol);
+            cell(Text::Bid, Text::Total, BidTotal, depth.bid.total);
+            cell(Text::Bid, Text::Px, BidPx, depth.bid.px);
+            cell(Text::Ask, Text::Vol, AskVol, depth.ask.vol);
+            cell(Text::Ask, Text::Total, AskTotal, depth.ask.total);
+            cell(Text::Ask, Text::Px, AskPx, depth.ask.px);
         }
     }
-    // One rectangle over what changed in the group: the view adds each changed cell on its own, and a
-    // repaint clipped to a patchwork of hundreds of small pieces costs the painter more than the pixels;
-    // rows that changed the same columns merge into one band.
-    if (m_changedLeft >= 0) {
-        QTableWidget* t = table();
-        const int last = row + info.rowCount() - 1;
-        const int top = t->rowViewportPosition(row);
-        const int bottom = t->rowViewportPosition(last) + t->rowHeight(last);
-        t->viewport()->update(QRect(m_changedLeft, top, m_changedRight - m_changedLeft, bottom - top));
+}
+
+void HotQuotesDialog::scheduleRepaint() {
+    if (m_repaintTimer.isActive()) {
+        return;
     }
+    // The first change after a quiet spell repaints at the end of this turn; later ones wait for the
+    // interval since the last repaint to pass.
+    const qint64 sinceNs = m_frameClock.nsecsElapsed() - m_lastRepaintNs;
+    const qint64 waitNs = std::max<qint64>(0, kRepaintIntervalNs - sinceNs);
+    m_repaintTimer.start(static_cast<int>((waitNs + 999'999) / 1'000'000));
+}
+
+void HotQuotesDialog::repaintChangedCells() {
+    m_lastRepaintNs = m_frameClock.nsecsElapsed();
+    // The changed rows top to bottom, each with its changed columns.
+    std::vector<std::pair<int, std::uint32_t>> rows;
+    for (auto& [id, info] : m_rows) {
+        for (int level = 1; level <= info.rowCount(); ++level) {
+            if (const std::uint32_t columns = info.unpaintedColumns[static_cast<std::size_t>(level - 1)]) {
+                rows.emplace_back(info.firstRow + level - 1, columns);
+            }
+        }
+        info.unpaintedColumns.fill(0);
+    }
+    if (rows.empty()) {
+        return;
+    }
+    std::sort(rows.begin(), rows.end());
+    // The cells, whole (their grid lines included), as a region built top to bottom: touching cells of a
+    // row join, and touching rows that changed the same columns share their rectangles, so a busy board
+    // comes to a few rectangles per run of rows and the region grows by appending.
+    QTableWidget* t = table();
+    QRegion region;
+    std::vector<std::pair<int, int>> spans;
+    std::vector<std::pair<int, int>> bandSpans;
+    int bandTop = 0;
+    int bandBottom = -1;
+    const auto addBand = [&] {
+        for (const auto& [left, right] : bandSpans) {
+            region += QRect(left, bandTop, right - left, bandBottom - bandTop);
+        }
+    };
+    for (const auto& [row, columns] : rows) {
+        spans.clear();
+        for (int c = 0; c < 32; ++c) {
+            if ((columns & (1u << c)) != 0 && !t->isColumnHidden(c)) {
+                const int left = t->columnViewportPosition(c);
+                spans.emplace_back(left, left + t->columnWidth(c));
+            }
+        }
+        std::sort(spans.begin(), spans.end());
+        std::size_t kept = 0;
+        for (std::size_t i = 0; i < spans.size(); ++i) {
+            if (kept > 0 && spans[i].first <= spans[kept - 1].second) {
+                spans[kept - 1].second = std::max(spans[kept - 1].second, spans[i].second);
+            } else {
+                spans[kept++] = spans[i];
+            }
+        }
+        spans.resize(kept);
+        const int top = t->rowViewportPosition(row);
+        const int bottom = top + t->rowHeight(row);
+        if (top == bandBottom && spans == bandSpans) {
+            bandBottom = bottom;
+            continue;
+        }
+        addBand();
+        bandSpans.swap(spans);
+        bandTop = top;
+        bandBottom = bottom;
+    }
+    addBand();
+    // Painted now, not queued: the frame's changes show at the frame, however many quotes wait behind.
+    t->viewport()->repaint(region);
 }
 
 void HotQuotesDialog::onMarketData(std::uint32_t instrumentId) {
     // The trade client queues at most one of these per instrument: the rows are rewritten from the newest
-    // copy, and Qt repaints the changed cells once at the end of the turn.
+    // copy, and the changed cells are repainted with the others of the frame.
     refreshInstrument(instrumentId);
 }
 
@@ -1187,6 +1294,10 @@ void HotQuotesDialog::showEvent(QShowEvent* event) {
 void HotQuotesDialog::onChangeStyleSheet(const std::string& styles) {
     table()->horizontalHeader()->setStyleSheet(QString::fromStdString(styles));
     loadPriceColours();
+    // The Change cells take the new colours with their next quote.
+    for (auto& [id, info] : m_rows) {
+        info.texts.reset();
+    }
 }
 
 // ---- language -----------------------------------------------------------------------------------------

@@ -8,8 +8,10 @@
 //
 // Quotes: the trade client queues at most one MarketDataUpdateEvent per instrument for the board, however
 // many updates arrived; each rewrites the instrument's rows from one copy of its newest market data, only
-// the cells whose text changes, and Qt repaints them once per turn of the event loop. The board keeps no
-// pointer to a record of the trade client; rows are found by id.
+// the cells whose text changes (the texts of fields that did not change are not even made again). The
+// changed cells of all rows are repainted together at the end of the turn, and at most once every 10 ms
+// while the market stays busy. The board keeps no pointer to a record of the trade client; rows are found
+// by id.
 //
 // Until the trade client has announced its last security, saved instruments it has not announced yet stay
 // in the saved list: every save, column rebuild and deletion keeps them at their saved places.
@@ -22,8 +24,10 @@
 #include "shell/ReceiverSubscription.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 #include <array>
@@ -99,8 +103,12 @@ public:
     // Gives a bid or ask price cell back its plain colour once its move is more than 5 seconds old; the
     // highlight timer calls it every 2 seconds with the current time.
     void fadeHighlights(std::time_t now);
-    // Rewrites every cell of the instrument's rows from one copy of its market data.
+    // Rewrites the cells of the instrument's rows whose texts or colours change with its newest market data
+    // (one copy of it); they are repainted with the other changed cells.
     void refreshInstrument(std::uint32_t instrumentId);
+    // Repaints at once every cell changed since the last repaint of changed cells (the board calls it at
+    // most once per repaint interval).
+    void repaintChangedCells();
     // Whether a drag from that source may drop contracts here: only the program's own trees.
     static bool acceptsDragSource(const QObject* source);
 
@@ -181,12 +189,16 @@ private:
 
     // Cells.
     void fillStaticCells(std::uint32_t instrumentId, int row);
-    void setCellText(int row, int column, const QString& text);
-    // A price cell: the text, and when the cell already showed a price, the colour of its move recorded
-    // in change and changeTime.
-    void setPriceCell(int row, int column, const QString& text, int* change, std::time_t* changeTime);
-    // Widens the span of what the refresh under way changed by one column.
-    void noteChangedColumn(int column);
+    // The text of a cell of the group's row `level` (1: the main row, 2 to 5: the depth rows).
+    void setCellText(HotQuoteRowInfo& info, int level, int column, const QString& text);
+    // A price cell of the main row: the text, and when the cell already showed a price, the colour of its
+    // move recorded in change and changeTime.
+    void setPriceCell(HotQuoteRowInfo& info, int column, const QString& text, int* change,
+                      std::time_t* changeTime);
+    // Notes a cell for the next repaint of changed cells and schedules it.
+    void noteChangedCell(HotQuoteRowInfo& info, int level, int column);
+    void scheduleRepaint();
+
     QTableWidgetItem* cellItem(int row, int column, Qt::Alignment alignment);
     void onMarketData(std::uint32_t instrumentId);
     void retranslateTable();
@@ -222,9 +234,10 @@ private:
 
     // The table column of each identifier bit (bit 0 Exchange ... bit 18 Total Vol), -1 when absent.
     std::array<int, 19> m_columnOfBit{};
-    // The viewport's horizontal span of the cells the refresh under way changed; -1 when none.
-    int m_changedLeft = -1;
-    int m_changedRight = -1;
+    // Changed cells wait for this single shot to be repainted together, at most once per interval.
+    QTimer m_repaintTimer;
+    QElapsedTimer m_frameClock;
+    qint64 m_lastRepaintNs = 0;
     // Saved instruments the trade client has not announced yet; empty once it has announced its last.
     std::set<std::uint32_t> m_awaiting;
     // While a group is restored nothing is saved.

@@ -54,6 +54,55 @@ std::optional<HotQuoteChange> hotQuoteChange(float lastPx, float ydsp);
 HotQuoteTexts hotQuoteTexts(const SecurityDefinition& definition, const MarketDataRecord& record,
                             int levels = kHotQuoteDepthLevels);
 
+// The bits of HotQuoteTextCache::update's answer, one per text of HotQuoteTexts.
+namespace HotQuoteText {
+enum Kind : int { Px = 0, Vol = 1, Total = 2 };
+enum Side : int { Bid = 0, Ask = 1 };
+// The text of one depth level (1 to 5) of one side: bits 0 to 29.
+constexpr std::uint64_t level(int level, int side, int kind) {
+    return std::uint64_t{1} << (((level - 1) * 2 + side) * 3 + kind);
+}
+// Every text of one level, both sides.
+constexpr std::uint64_t wholeLevel(int l) {
+    return level(l, Bid, Px) | level(l, Bid, Vol) | level(l, Bid, Total) | level(l, Ask, Px) |
+           level(l, Ask, Vol) | level(l, Ask, Total);
+}
+inline constexpr std::uint64_t LastPx = std::uint64_t{1} << 30;
+inline constexpr std::uint64_t LastVol = std::uint64_t{1} << 31;
+inline constexpr std::uint64_t TotalVol = std::uint64_t{1} << 32;
+inline constexpr std::uint64_t Opening = std::uint64_t{1} << 33;
+inline constexpr std::uint64_t High = std::uint64_t{1} << 34;
+inline constexpr std::uint64_t Low = std::uint64_t{1} << 35;
+inline constexpr std::uint64_t Closing = std::uint64_t{1} << 36;
+inline constexpr std::uint64_t YDSP = std::uint64_t{1} << 37;
+inline constexpr std::uint64_t RefPx = std::uint64_t{1} << 38;
+inline constexpr std::uint64_t StatusCode = std::uint64_t{1} << 39;
+inline constexpr std::uint64_t Change = std::uint64_t{1} << 40;
+inline constexpr std::uint64_t All = (std::uint64_t{1} << 41) - 1;
+} // namespace HotQuoteText
+
+// The texts of one instrument's rows kept from one refresh to the next, with the market data they were
+// made from. A busy market changes a few fields of a quote at a time; update formats only the texts whose
+// fields changed and tells which texts came out different, so the board touches only those cells. The
+// texts are always those hotQuoteTexts makes of the same record.
+class HotQuoteTextCache {
+public:
+    // Brings the texts up to date with the record, levels 1 to `levels`, and returns the HotQuoteText bits
+    // of the texts that differ from before. The first call after construction or reset answers All.
+    std::uint64_t update(const SecurityDefinition& definition, const MarketDataRecord& record,
+                         int levels = kHotQuoteDepthLevels);
+    const HotQuoteTexts& texts() const { return m_texts; }
+    // The next update starts afresh (the cells it feeds were made anew or changed by other hands).
+    void reset() { m_valid = false; }
+
+private:
+    bool m_valid = false;
+    int m_levels = 0;
+    signed char m_decimals = 0;
+    MarketDataRecord m_record;
+    HotQuoteTexts m_texts;
+};
+
 // How a price cell's new text compares with what the cell showed: 1 higher, 2 lower, 0 the same. Both are
 // read as numbers at the precision they are shown in (an empty text reads 0), so a refresh that shows the
 // same price is never taken for a move.

@@ -35,6 +35,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QPaintEvent>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -171,6 +172,26 @@ struct Box {
     QMessageBox::Icon icon;
     QString title;
     QString text;
+};
+
+// Everything a widget repainted while the spy watched it.
+class PaintRegionSpy : public QObject {
+public:
+    explicit PaintRegionSpy(QWidget* widget) : m_widget(widget) { widget->installEventFilter(this); }
+    ~PaintRegionSpy() override { m_widget->removeEventFilter(this); }
+    const QRegion& region() const { return m_region; }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            m_region += static_cast<QPaintEvent*>(event)->region();
+        }
+        return false;
+    }
+
+private:
+    QWidget* m_widget;
+    QRegion m_region;
 };
 
 } // namespace
@@ -862,6 +883,64 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&ours));
         QCOMPARE(ours.grab().toImage(), standard.grab().toImage());
         QVERIFY(delegate->cachedTexts() > 0);
+    }
+
+    // The board's grid, drawn by its delegate, has the pixels of the table's own grid, over the merged depth
+    // cells and a separator too, and the columns sized to their content come out as wide.
+    void gridAsTheTableDrawsIt() {
+        auto board = newBoard("[HotQuotesList]\nInstrumentList=\"213(1,0) 214(0,1) 215(0,0) \"\n");
+        MarketDataUpdate u = quote(213, 3000.2f, 5, 3000.4f, 3, 3000.4f, 3000.0f);
+        setDepth(u, '1', 2, 3000.0f, 7);
+        setDepth(u, '2', 3, 3000.8f, 12);
+        pushQuote(u);
+        pushQuote(quote(215, 3600.0f, 2, 3600.2f, 1, 3600.0f, 3610.0f));
+        QTableWidget* t = board->table();
+        auto* delegate = qobject_cast<HotQuoteItemDelegate*>(t->itemDelegate());
+        QVERIFY(delegate != nullptr);
+        QVERIFY(delegate->drawsGrid());
+        QVERIFY(!t->showGrid());
+        t->setCurrentCell(0, board->columnIndex(HotQuoteColumn::BidVol));
+        const auto picture = [&] {
+            t->resizeColumnsToContents();
+            std::vector<int> widths;
+            for (int c = 0; c < t->columnCount(); ++c) {
+                widths.push_back(t->columnWidth(c));
+            }
+            return std::make_pair(widths, t->viewport()->grab().toImage());
+        };
+        const auto ours = picture();
+        delegate->setDrawsGrid(false);
+        t->setShowGrid(true);
+        const auto standard = picture();
+        delegate->setDrawsGrid(true);
+        t->setShowGrid(false);
+        QCOMPARE(ours.first, standard.first);
+        QCOMPARE(ours.second, standard.second);
+    }
+
+    // A quote repaints the cells it changed, not its whole row, nor the other rows.
+    void quoteRepaintsItsChangedCells() {
+        auto board = newBoard("[HotQuotesList]\nInstrumentList=\"213(0,0) 215(0,0) \"\n");
+        MarketDataUpdate u = quote(213, 3000.2f, 5, 3000.4f, 3, 3000.4f, 3000.0f);
+        pushQuote(u);
+        pushQuote(quote(215, 3600.0f, 2, 3600.2f, 1, 3600.0f, 3610.0f));
+        QTest::qWait(50); // the repaint of those
+        QTableWidget* t = board->table();
+        PaintRegionSpy spy(t->viewport());
+        u.Time += 1;
+        u.DepthVolumes[kBestBidEntry] = 9;
+        pushQuote(u);
+        QVERIFY(QTest::qWaitFor([&] { return !spy.region().isEmpty(); }, 2000));
+        QTest::qWait(50);
+        const auto rect = [&](int row, std::uint32_t column) {
+            return t->visualRect(t->model()->index(row, board->columnIndex(column)));
+        };
+        using namespace HotQuoteColumn;
+        QCOMPARE(cell(*board, 0, BidVol), QString("9"));
+        QVERIFY(spy.region().contains(rect(0, BidVol)));
+        QVERIFY(!spy.region().intersects(rect(0, BidPx)));
+        QVERIFY(!spy.region().intersects(rect(0, Contract)));
+        QVERIFY(!spy.region().intersects(rect(1, BidVol)));
     }
 
     // ---- the selector ------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // their round trip through the settings file, the contract list text, the selector's keys, the texts of
 // an instrument's rows and what a click on a bid or ask cell proposes.
 #include "app/core/IniSetting.h"
+#include "app/core/NumberHelpers.h"
 #include "client/wire/WireCodec.h"
 #include "quotes/core/HotQuoteCells.h"
 #include "quotes/core/HotQuoteColumns.h"
@@ -13,7 +14,9 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <limits>
 #include <memory>
+#include <random>
 
 using Entries = std::vector<HotQuoteListEntry>;
 using Ids = std::vector<std::uint32_t>;
@@ -342,6 +345,177 @@ private Q_SLOTS:
         QCOMPARE(hotQuotePriceMove(shown, hotQuotePriceText(2, 3000.19f)), 2);
         QCOMPARE(hotQuotePriceMove(QString(), "1.50"), 1); // an empty cell reads 0
         QCOMPARE(hotQuotePriceMove("1.50", QString()), 2);
+    }
+
+    // The fast reading of price texts orders them as reading them as numbers does, the general reading
+    // included for texts of other shapes.
+    void priceMoveAsReadNumbers() {
+        const auto expected = [](const QString& previous, const QString& now) {
+            const double a = previous.toDouble();
+            const double b = now.toDouble();
+            return b > a ? 1 : b < a ? 2 : 0;
+        };
+        QStringList texts = {"",
+                             "0",
+                             "-0.0",
+                             "0.0",
+                             "1",
+                             "1.",
+                             ".5",
+                             "-",
+                             "-.5",
+                             "1,000",
+                             "abc",
+                             "3000.2",
+                             "3000.20",
+                             "3000.19",
+                             "-3000",
+                             "1e5",
+                             "12345678901234567",
+                             "1234567890.12345",
+                             "0.000000000000001",
+                             "999999999999999",
+                             "-999999999999999.9"};
+        std::mt19937 random(18);
+        std::uniform_real_distribution<float> prices(-5000.0f, 5000.0f);
+        for (int i = 0; i < 400; ++i) {
+            texts << hotQuotePriceText(static_cast<signed char>(random() % 5), prices(random));
+        }
+        for (const QString& previous : texts) {
+            for (const QString& now : texts) {
+                if (hotQuotePriceMove(previous, now) != expected(previous, now)) {
+                    QFAIL(qPrintable(QString("\"%1\" to \"%2\"").arg(previous, now)));
+                }
+            }
+        }
+    }
+
+    // Price texts are those of the "%0.Nf" format, a value that shows as zero left empty.
+    void priceTextAsTheFormat() {
+        std::vector<float> values = {0.0f,
+                                     -0.0f,
+                                     0.125f,
+                                     2.5f,
+                                     -2.5f,
+                                     0.05f,
+                                     3000.25f,
+                                     1e10f,
+                                     -1e-10f,
+                                     1e30f,
+                                     0.004f,
+                                     -0.004f,
+                                     0.005f,
+                                     123.456f,
+                                     std::numeric_limits<float>::quiet_NaN(),
+                                     std::numeric_limits<float>::infinity(),
+                                     -std::numeric_limits<float>::infinity(),
+                                     std::numeric_limits<float>::max()};
+        std::mt19937 random(6);
+        std::uniform_real_distribution<float> prices(-100000.0f, 100000.0f);
+        for (int i = 0; i < 2000; ++i) {
+            values.push_back(prices(random));
+        }
+        for (int decimals = -1; decimals <= 8; ++decimals) {
+            const QByteArray format = decimalFormat(static_cast<signed char>(decimals)).toLatin1();
+            for (const float value : values) {
+                const QString expected =
+                    valueTextOrDefault(formatFloat(format.constData(), value), QString());
+                QCOMPARE(hotQuotePriceText(static_cast<signed char>(decimals), value), expected);
+            }
+        }
+        for (const std::int32_t quantity : {0, 1, -1, 7, 100, -250, 2147483647, -2147483647 - 1}) {
+            QCOMPARE(hotQuoteQuantityText(quantity),
+                     valueTextOrDefault(QString::number(quantity), QString()));
+        }
+    }
+
+    // The kept texts are always those made afresh from the same record, and update names exactly the texts
+    // that changed, over quotes that change a few fields at a time, a change of depth and of decimals.
+    void textCacheFollowsTheQuotes() {
+        SecurityDefinition d = future(1, "IF2506", 20250620);
+        std::mt19937 random(2506);
+        const auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+        const auto price = [&] {
+            return pick(10) == 0 ? 0.0f : 3000.0f + 0.2f * static_cast<float>(pick(20));
+        };
+        MarketDataRecord r(1);
+        HotQuoteTextCache cache;
+        HotQuoteTexts shown;
+        int levels = 1;
+        for (int step = 0; step < 3000; ++step) {
+            for (int change = pick(4); change >= 0; --change) {
+                switch (pick(7)) {
+                case 0:
+                    r.DepthPrices[pick(kDepthEntries)] = price();
+                    break;
+                case 1:
+                    r.DepthVolumes[pick(kDepthEntries)] = pick(3) == 0 ? 0 : pick(50);
+                    break;
+                case 2:
+                    r.Prices[pick(7)] = price();
+                    break;
+                case 3:
+                    r.Quantities[pick(4)] = pick(1000);
+                    break;
+                case 4:
+                    r.Status = static_cast<char>('0' + pick(4));
+                    break;
+                case 5:
+                    levels = pick(8) == 0 ? (levels == 1 ? kHotQuoteDepthLevels : 1) : levels;
+                    break;
+                default:
+                    d.DecimalPlace = pick(20) == 0 ? static_cast<std::int8_t>(pick(3)) : d.DecimalPlace;
+                    break;
+                }
+            }
+            const std::uint64_t changed = cache.update(d, r, levels);
+            const HotQuoteTexts fresh = hotQuoteTexts(d, r, levels);
+            const HotQuoteTexts& kept = cache.texts();
+            std::uint64_t expected = 0;
+            const auto check = [&](const QString& now, const QString& before, const QString& made,
+                                   std::uint64_t bit) {
+                QCOMPARE(now, made);
+                if (now != before) {
+                    expected |= bit;
+                }
+            };
+            using namespace HotQuoteText;
+            const auto checkSide = [&](const HotQuoteSideTexts& now, const HotQuoteSideTexts& before,
+                                       const HotQuoteSideTexts& made, int l, int side) {
+                check(now.px, before.px, made.px, level(l, side, Px));
+                check(now.vol, before.vol, made.vol, level(l, side, Vol));
+                check(now.total, before.total, made.total, level(l, side, Total));
+            };
+            for (int l = 1; l <= kHotQuoteDepthLevels; ++l) {
+                const auto i = static_cast<std::size_t>(l - 1);
+                checkSide(kept.levels[i].bid, shown.levels[i].bid, fresh.levels[i].bid, l, Bid);
+                checkSide(kept.levels[i].ask, shown.levels[i].ask, fresh.levels[i].ask, l, Ask);
+            }
+            check(kept.lastPx, shown.lastPx, fresh.lastPx, LastPx);
+            check(kept.lastVol, shown.lastVol, fresh.lastVol, LastVol);
+            check(kept.totalVol, shown.totalVol, fresh.totalVol, TotalVol);
+            check(kept.opening, shown.opening, fresh.opening, Opening);
+            check(kept.high, shown.high, fresh.high, High);
+            check(kept.low, shown.low, fresh.low, Low);
+            check(kept.closing, shown.closing, fresh.closing, Closing);
+            check(kept.ydsp, shown.ydsp, fresh.ydsp, YDSP);
+            check(kept.refPx, shown.refPx, fresh.refPx, RefPx);
+            check(kept.statusCode, shown.statusCode, fresh.statusCode, StatusCode);
+            QCOMPARE(kept.change.has_value(), fresh.change.has_value());
+            if (kept.change) {
+                QCOMPARE(kept.change->text, fresh.change->text);
+                QCOMPARE(kept.change->up, fresh.change->up);
+            }
+            if (kept.change.has_value() != shown.change.has_value() ||
+                (kept.change &&
+                 (kept.change->text != shown.change->text || kept.change->up != shown.change->up))) {
+                expected |= Change;
+            }
+            QCOMPARE(changed, step == 0 ? All : expected);
+            shown = kept;
+        }
+        cache.reset();
+        QCOMPARE(cache.update(d, r, levels), HotQuoteText::All);
     }
 
     // ---- click-to-trade ----------------------------------------------------------------------------
