@@ -26,13 +26,6 @@ QPixmap fittedPicture(const QString& path, const QSize& box) {
     return icon.pixmap(size);
 }
 
-void drawFittedText(QPainter* painter, const QFont& font, const QRect& rect, const QString& text) {
-    painter->setFont(font);
-    painter->setPen(Qt::black);
-    fitFontToRect(painter, Qt::AlignCenter, rect, text);
-    painter->drawText(rect, Qt::AlignCenter, text);
-}
-
 // The outline a solid one-pixel pen draws around the rectangle (its right and bottom edge one pixel out), as
 // four filled lines: far cheaper than stroking, and it is painted for most cells of every frame.
 void drawFrame(QPainter* painter, const QRect& r) {
@@ -151,6 +144,27 @@ void ReflectorTableDelegate::paintValueCell(QPainter* painter, const QStyleOptio
     if (hasText) {
         drawFittedText(painter, option.font, r, text);
     }
+}
+
+void ReflectorTableDelegate::drawFittedText(QPainter* painter, const QFont& font, const QRect& rect,
+                                            const QString& text) const {
+    const QPaintDevice* device = painter->device();
+    const QString key = font.key() + QLatin1Char('\x1f') + QString::number(rect.width()) + QLatin1Char('x') +
+                        QString::number(rect.height()) + QLatin1Char('@') +
+                        QString::number(device ? device->logicalDpiY() : 0) + QLatin1Char('\x1f') + text;
+    const auto it = m_fittedFonts.constFind(key);
+    if (it != m_fittedFonts.constEnd()) {
+        painter->setFont(*it);
+    } else {
+        painter->setFont(font);
+        fitFontToRect(painter, Qt::AlignCenter, rect, text);
+        if (m_fittedFonts.size() >= kMaxFittedFonts) {
+            m_fittedFonts.clear();
+        }
+        m_fittedFonts.insert(key, painter->font());
+    }
+    painter->setPen(Qt::black);
+    painter->drawText(rect, Qt::AlignCenter, text);
 }
 
 QSize ReflectorTableDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -3,9 +3,12 @@
 // orders' quantities, the pull marks of the BP and AP columns and the target of a drag under way. Paints
 // only: it changes nothing and no cell is ever edited.
 
+#include <QFont>
+#include <QHash>
 #include <QItemDelegate>
 #include <QPixmap>
 #include <QPointer>
+#include <QString>
 
 class ReflectorDialog;
 
@@ -34,8 +37,17 @@ private:
     void paintPullCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     void paintValueCell(QPainter* painter, const QStyleOptionViewItem& option,
                         const QModelIndex& index) const;
+    // The text centred in the cell in the font grown or shrunk to just fit it (fitFontToRect). Fitting
+    // measures the text once per 5% step, a dozen layouts for a short quantity in a tall cell, and most
+    // cells of every frame repeat a text in a cell of the same size, so the fitted font is kept per
+    // text, cell size and base font.
+    void drawFittedText(QPainter* painter, const QFont& font, const QRect& rect, const QString& text) const;
+
+    // Fitted fonts kept at most; the memo starts again when full (a day of prices stays far below it).
+    static constexpr int kMaxFittedFonts = 4096;
 
     QPointer<ReflectorDialog> m_ladder;
     QPixmap m_pullAll; // header and market rows, fitted to 20 x 20
     QPixmap m_pull;    // price rows, fitted to 16 x 16
+    mutable QHash<QString, QFont> m_fittedFonts;
 };
