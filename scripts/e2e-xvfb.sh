@@ -179,8 +179,8 @@ say "working buy order from the ladder: $(quorvex_log | grep -o "OrdStatus: New,
 # current row) with the order's line, the depth panel, and the ladder at the right.
 click_in "$main" 58 985
 click_in "$main" 50 33
-xdotool windowsize --sync "$ladder" 340 640
-xdotool windowmove --sync "$ladder" 1260 360
+xdotool windowsize --sync "$ladder" 310 640
+xdotool windowmove --sync "$ladder" 1290 360
 sleep 3
 shot root "$out/main-window-en.png"
 say "wrote build/screenshots/main-window-en.png"

@@ -1,8 +1,8 @@
 // Start-up of the real program, measured from outside as a trader sees it: the time from starting the
 // built Quorvex (as its own process, offscreen, logging on as demo with the password on its standard
 // input) until the simulator has answered the quote board's subscriptions, that is sent the first quote
-// of every instrument on the board. The board shows the demo's instruments (all of the simulator's own,
-// at most the board's 30 rows). The board subscribes once the main window is built and the definitions
+// of every instrument on the board. The board shows the simulator's plain instruments (all of its own
+// futures, at most the board's 30 rows). The board subscribes once the main window is built and the definitions
 // are known, so the moment also covers the logon, the start-up chain and the main window's construction;
 // what is not covered is the last turn of the program's event loop that paints the quotes.
 //
@@ -106,7 +106,8 @@ void BM_StartToLiveQuotes(benchmark::State& state) {
     const SimConfig config = instruments == 0 ? SimConfig::builtInDefault() : configWith(instruments);
     std::vector<std::uint32_t> board;
     for (const InstrumentSpec& s : config.instruments) {
-        if (static_cast<int>(board.size()) < kBoardRows) {
+        // A spread's row subscribes its legs, not itself: the board holds plain instruments.
+        if (s.legs.empty() && static_cast<int>(board.size()) < kBoardRows) {
             board.push_back(s.id);
         }
     }
@@ -143,7 +144,9 @@ void BM_StartToLiveQuotes(benchmark::State& state) {
                 state.SkipWithError("Quorvex did not start");
                 return;
             }
+            // Without an event loop here the bytes leave only when waited for.
             quorvex.write(kPassword + '\n');
+            quorvex.waitForBytesWritten(5000);
             quorvex.closeWriteChannel();
             int subscriptions = 0;
             int session = -1;
