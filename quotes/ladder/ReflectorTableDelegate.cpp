@@ -195,7 +195,7 @@ const ReflectorTableDelegate::FittedText&
 ReflectorTableDelegate::fittedText(QPainter* painter, const QRect& rect, const QString& text) const {
     // The kept texts hold for one base font; another (a language or font change) starts them again.
     const QFont& base = painter->font();
-    if (!(base == m_textBaseFont) || base.resolveMask() != m_textBaseFont.resolveMask()) {
+    if (base != m_textBaseFont || base.resolveMask() != m_textBaseFont.resolveMask()) {
         m_fittedTexts.clear();
         m_textBaseFont = base;
     }
