@@ -62,7 +62,11 @@ void WorkingOrderItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     QTableWidgetItem* item =
         index.column() == WorkingOrderDialog::CancelColumn ? table->itemFromIndex(index) : nullptr;
     if (!item) {
-        QItemDelegate::paint(painter, option, index);
+        if (!m_texts.paint(painter, option, index)) {
+            QItemDelegate::paint(painter, option, index);
+        } else if (option.state.testFlag(QStyle::State_HasFocus)) {
+            drawFocus(painter, setOptions(index, option), option.rect);
+        }
         return;
     }
     painter->save();
@@ -440,13 +444,16 @@ void WorkingOrderDialog::addOrderRow(const Order& order) {
 }
 
 void WorkingOrderDialog::fillRow(int row, const Order& order, const SecurityDefinition& definition) {
-    QTableWidgetEx* t = table();
-    setTableText(t, row, IdColumn, QString::number(order.OrderID), QString::number(order.UserID));
-    setTableText(t, row, TypeColumn, orderTypeCellText(order.OrdType, order.OrderInfoMask),
-                 orderTypeCode(order.OrdType, order.OrderInfoMask));
-    setStatus(row, order.OrdStatus, order.OrdStatus);
-    setTableText(t, row, PriceColumn, priceText(definition.DecimalPlace, static_cast<float>(order.Price)));
-    fillSharedOrderCells(t, row, kColumns, order, definition, client(), tr("Buy"), tr("Sell"));
+    {
+        RowCellWriter cells(table(), row);
+        cells.setText(IdColumn, QString::number(order.OrderID), QString::number(order.UserID));
+        cells.setText(TypeColumn, orderTypeCellText(order.OrdType, order.OrderInfoMask),
+                      orderTypeCode(order.OrdType, order.OrderInfoMask));
+        cells.setText(StatusColumn, ordStatusText(order.OrdStatus), codeText(order.OrdStatus));
+        cells.setText(PriceColumn, priceText(definition.DecimalPlace, static_cast<float>(order.Price)));
+        fillSharedOrderCells(cells, kColumns, order, definition, client(), tr("Buy"), tr("Sell"));
+        cells.setText(CancelColumn, QStringLiteral("X"));
+    }
     refreshCancelCell(row);
 }
 

@@ -16,6 +16,7 @@
 // onChangeStyleSheet whenever the colour theme changes. GUI thread only.
 
 #include "orders/viewlogic/OrderRowValues.h"
+#include "orders/views/KeptCellText.h"
 #include "orders/views/OrderTablePage.h"
 #include "shell/ReceiverSubscription.h"
 
@@ -61,8 +62,12 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
 
+    // How many laid-out texts the plain cells keep.
+    int keptTexts() const { return m_texts.keptTexts(); }
+
 private:
     WorkingOrderDialog* m_view;
+    KeptCellText m_texts;
 };
 
 class WorkingOrderDialog : public OrderTablePage {
