@@ -104,10 +104,20 @@ bool KeptCellText::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         const QFont oldFont = painter->font();
         painter->setPen(textColour);
         painter->setFont(option.font);
-        const QRect place =
-            QStyle::alignedRect(option.direction, QStyle::visualAlignment(option.direction, displayAlignment),
-                                laidOut->size().toSize(), textRect);
-        painter->drawStaticText(place.topLeft(), *laidOut);
+        // Placed as the standard delegate places its text layout: a box as wide as the text rectangle
+        // and as high as the line (whole pixels) aligned in it, the line aligned in the box to the
+        // 64th of a pixel the layout works in.
+        const Qt::Alignment visual = QStyle::visualAlignment(option.direction, displayAlignment);
+        const QRect box = QStyle::alignedRect(option.direction, visual,
+                                              QSize(textRect.width(), int(laidOut->size().height())), textRect);
+        const int free = textRect.width() * 64 - qRound(laidOut->size().width() * 64);
+        int offset = 0;
+        if (visual & Qt::AlignRight) {
+            offset = free;
+        } else if (visual & Qt::AlignHCenter) {
+            offset = free / 2;
+        }
+        painter->drawStaticText(QPointF(box.left() + offset / 64.0, box.top()), *laidOut);
         painter->setFont(oldFont);
         painter->setPen(oldPen);
     }
