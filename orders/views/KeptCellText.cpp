@@ -61,7 +61,8 @@ const QStaticText& KeptCellText::layout(const QString& text, const QFont& font) 
     return *it;
 }
 
-bool KeptCellText::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
+bool KeptCellText::paint(QPainter* painter, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
     QString text;
     if (!displayText(index.data(Qt::DisplayRole), option, text) || index.data(Qt::DecorationRole).isValid() ||
         index.data(Qt::CheckStateRole).isValid() || index.data(Qt::FontRole).isValid() ||
@@ -108,8 +109,8 @@ bool KeptCellText::paint(QPainter* painter, const QStyleOptionViewItem& option, 
         // and as high as the line (whole pixels) aligned in it, the line aligned in the box to the
         // 64th of a pixel the layout works in.
         const Qt::Alignment visual = QStyle::visualAlignment(option.direction, displayAlignment);
-        const QRect box = QStyle::alignedRect(option.direction, visual,
-                                              QSize(textRect.width(), int(laidOut->size().height())), textRect);
+        const QRect box = QStyle::alignedRect(
+            option.direction, visual, QSize(textRect.width(), int(laidOut->size().height())), textRect);
         const int free = textRect.width() * 64 - qRound(laidOut->size().width() * 64);
         int offset = 0;
         if (visual & Qt::AlignRight) {

@@ -9,9 +9,9 @@
 #include "app/widgets/WindowHelpers.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/viewlogic/OrderRowValues.h"
+#include "orders/views/KeptCellText.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderTableCells.h"
-#include "orders/views/KeptCellText.h"
 #include "shell/ShellClient.h"
 
 #include "ui_OrderHistoryDialog.h"
