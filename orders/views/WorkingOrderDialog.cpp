@@ -143,7 +143,11 @@ WorkingOrderDialog::WorkingOrderDialog(QWidget* parent)
     t->setMouseTracking(true);
 }
 
-WorkingOrderDialog::~WorkingOrderDialog() = default;
+WorkingOrderDialog::~WorkingOrderDialog() {
+    // The table goes with the widget's children, after this part of the page: its model's last signals
+    // (its reset while it empties) must not reach the row index.
+    table()->model()->disconnect(this);
+}
 
 TradeClient& WorkingOrderDialog::client() const {
     return shellTradeClient();
