@@ -9,7 +9,7 @@
 #include "app/widgets/WindowHelpers.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/viewlogic/OrderRowValues.h"
-#include "orders/views/KeptCellText.h"
+#include "shell/KeptCellText.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderTableCells.h"
 #include "shell/ShellClient.h"

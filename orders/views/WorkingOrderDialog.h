@@ -16,7 +16,7 @@
 // onChangeStyleSheet whenever the colour theme changes. GUI thread only.
 
 #include "orders/viewlogic/OrderRowValues.h"
-#include "orders/views/KeptCellText.h"
+#include "shell/KeptCellText.h"
 #include "orders/views/OrderTablePage.h"
 #include "shell/ReceiverSubscription.h"
 

@@ -25,7 +25,7 @@
 #include "orders/ops/SyntheticAmendHelper.h"
 #include "orders/viewlogic/OrderRowValues.h"
 #include "orders/views/FillAlertsDialog.h"
-#include "orders/views/KeptCellText.h"
+#include "shell/KeptCellText.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderHistoryDialog.h"
 #include "orders/views/OrderTableCells.h"

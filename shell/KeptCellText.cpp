@@ -1,4 +1,4 @@
-#include "orders/views/KeptCellText.h"
+#include "shell/KeptCellText.h"
 
 #include <QApplication>
 #include <QPainter>

@@ -1,17 +1,17 @@
 #pragma once
-// The plain text cells of the order tables drawn from laid-out texts kept between paints. A stream of
-// reports repaints the rows in view many times a second, and the standard delegate lays out every
+// Plain text cells of an item view drawn from laid-out texts kept between paints. A view fed by a stream
+// of updates repaints the rows in view many times a second, and the standard delegate lays out every
 // cell's text twice per paint (to place it and to draw it), which costs the GUI thread more than the
-// reports themselves; the tables' texts (statuses, prices, lots, times, codes) repeat, so their layouts
-// are kept.
+// updates themselves; the texts of such views (statuses, prices, lots, times, codes) repeat, so their
+// layouts are kept.
 //
 // A cell looks as QItemDelegate draws it: the selection fill, the text in the option's font, the item's
-// alignment and foreground colour inside the same margins. The delegate draws the focus frame itself
-// (QItemDelegate::drawFocus is its own). Cells not covered are left to the delegate's standard paint:
-// corner data, icons, check boxes, a background or font of the item's own, a text wider or higher than
-// its cell (elided there), a text with a line break or beyond Latin-1 (whose glyphs may come from another
-// font, placed by that font's metrics), and any display value but a string or an integer.
-// GUI thread only.
+// alignment and foreground colour inside the same margins, placed to the 64th of a pixel as its text
+// layout places it. The delegate draws the focus frame itself (QItemDelegate::drawFocus is its own).
+// Cells not covered are left to the delegate's standard paint: corner data, icons, check boxes, a
+// background or font of the item's own, a text wider or higher than its cell (elided there), a text with
+// a line break or beyond Latin-1 (whose glyphs may come from another font, placed by that font's
+// metrics), and any display value but a string or an integer. GUI thread only.
 
 #include "shell/MyItemDelegate.h"
 
