@@ -92,6 +92,8 @@ public:
     std::uint64_t update(const SecurityDefinition& definition, const MarketDataRecord& record,
                          int levels = kHotQuoteDepthLevels);
     const HotQuoteTexts& texts() const { return m_texts; }
+    // The quote the texts were last brought up to date with.
+    const MarketDataRecord& record() const { return m_record; }
     // The next update starts afresh (the cells it feeds were made anew or changed by other hands).
     void reset() { m_valid = false; }
 

@@ -36,6 +36,7 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPaintEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
@@ -205,6 +206,8 @@ private:
     SimSession m_session;
     std::unique_ptr<IniSetting> m_ini;
     QList<Box> m_boxes;
+    // The board made last: a pushed quote is waited for until it has taken it.
+    QPointer<HotQuotesDialog> m_board;
 
     // A settings file with a theme whose rising and falling colours are kUp and kDown, plus content.
     IniSetting* freshIni(const QByteArray& content = QByteArray()) {
@@ -235,6 +238,7 @@ private:
         board->resize(960, 660);
         board->show();
         deliver();
+        m_board = board.get();
         return board;
     }
 
@@ -274,16 +278,30 @@ private:
         QTest::mouseRelease(viewport, Qt::LeftButton, {}, at);
     }
 
+    // Whether a record has taken the pushed quote (the server's snapshot can have the same time).
+    static bool holdsQuote(const MarketDataRecord& r, const MarketDataUpdate& u) {
+        return r.Time == u.Time && r.Prices[5] == u.LastPx &&
+               r.DepthPrices[kBestBidEntry] == u.DepthPrices[kBestBidEntry];
+    }
+
     void pushQuote(const MarketDataUpdate& u) {
         // The snapshot the server sends on subscription comes first, so it cannot overwrite this quote.
         QVERIFY(waitUntil([&] { return m_session.client().marketData(u.SecurityID).has_value(); }));
         QVERIFY(m_session.simulator().pushRecord(m_session.sessionId(), u));
         QVERIFY(waitUntil([&] {
             const std::optional<MarketDataRecord> r = m_session.client().marketData(u.SecurityID);
-            return r && r->Time == u.Time && r->Prices[5] == u.LastPx &&
-                   r->DepthPrices[kBestBidEntry] == u.DepthPrices[kBestBidEntry];
+            return r && holdsQuote(*r, u);
         }));
-        deliver();
+        // The network thread files the quote in the cache before it posts the board's event, so the
+        // event may not be queued yet: deliver until the board has refreshed from this quote.
+        QVERIFY(waitUntil([&] {
+            deliver();
+            if (!m_board) {
+                return true;
+            }
+            const auto row = m_board->rowMap().find(u.SecurityID);
+            return row == m_board->rowMap().end() || holdsQuote(row->second.texts.record(), u);
+        }));
     }
 
     // Selects exactly these rows' first cells.
