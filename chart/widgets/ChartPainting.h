@@ -7,12 +7,18 @@
 #include "chart/model/IndicatorCatalogue.h"
 
 #include <QColor>
+#include <QFont>
+#include <QHashFunctions>
 #include <QRect>
 #include <QString>
 
+#include <cstddef>
+#include <memory>
+#include <unordered_map>
 #include <vector>
 
 class QPainter;
+class QTextLayout;
 class QWidget;
 
 // The pen of indicator output j: the colour, width and line style (an output flag) of the parameter set's
@@ -36,11 +42,54 @@ QString outputLabel(const IndicatorSeriesList& list, std::size_t j);
 // repaint of the chart cannot afford for every piece of its legend).
 QRect measuredText(const QPainter& painter, const QRect& box, const QString& text);
 
+// The texts a pane drew, laid out once and drawn again from their layout: the axis labels and the legend
+// repeat from paint to paint, and laying a text out (shaping it) costs more than drawing it. A text is drawn
+// exactly as QPainter::drawText(box, flags, text) draws one line of it: the same layout, the same position
+// and the same clip. A layout is kept with its font and resolution and made again when the painter's
+// differ; the colour is the painter's pen at each draw. Texts the one-line form does not
+// cover (line breaks, tabs, alignments other than left with top or centre, decorated or right-to-left
+// text) go to QPainter::drawText.
+class TextLayouts {
+public:
+    TextLayouts();
+    ~TextLayouts();
+    TextLayouts(const TextLayouts&) = delete;
+    TextLayouts& operator=(const TextLayouts&) = delete;
+
+    void draw(QPainter& painter, const QRect& box, int flags, const QString& text);
+    // QFontMetrics::horizontalAdvance of the text in the painter's font.
+    int advance(const QPainter& painter, const QString& text);
+
+private:
+    struct Laid {
+        std::unique_ptr<QTextLayout> layout;
+        QFont font;
+        int dpi = 0;
+        qreal width = 0;
+        qreal height = 0;
+        int advance = -1;
+    };
+    // A text in a font: the fitted labels are laid out in a smaller font than the pane's.
+    struct Key {
+        QString text;
+        qreal pointSize = 0;
+        bool operator==(const Key& other) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& key) const { return qHashMulti(0, key.text, key.pointSize); }
+    };
+    // The text laid out in the painter's font at the painter's resolution, again when either changed.
+    Laid& laidOut(const QPainter& painter, const QString& text);
+
+    std::unordered_map<Key, Laid, KeyHash> m_laid;
+};
+
 // One line of legend pieces, each drawn in its colour right after the previous one, left-aligned and
 // vertically centred in the line's box; nothing more is drawn once the width is used up.
 class LegendLine {
 public:
-    LegendLine(QPainter& painter, const QRect& box) : m_painter(painter), m_box(box), m_x(box.left()) {}
+    LegendLine(QPainter& painter, const QRect& box, TextLayouts* texts = nullptr)
+        : m_painter(painter), m_box(box), m_x(box.left()), m_texts(texts) {}
     // False once the line is full (this piece may have been cut at the end).
     bool add(const QString& text, const QColor& color);
 
@@ -48,6 +97,7 @@ private:
     QPainter& m_painter;
     QRect m_box;
     int m_x;
+    TextLayouts* m_texts;
 };
 
 // Fills the four margins of a pane around its plot (left, top, right and bottom strips) in the background
@@ -64,4 +114,6 @@ void applyLanguageFontOf(QWidget* widget, const char* className);
 
 // Draws the text in the box, with the painter's font made smaller when the text is wider than the box (the
 // 45-pixel value axes hold labels of up to seven characters); the painter's font is put back afterwards.
-void drawFittedText(QPainter& painter, const QRect& box, int flags, const QString& text);
+// With texts, a text drawn in the painter's own font is drawn from its kept layout.
+void drawFittedText(QPainter& painter, const QRect& box, int flags, const QString& text,
+                    TextLayouts* texts = nullptr);

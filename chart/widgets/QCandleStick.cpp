@@ -31,6 +31,9 @@ QCandleStick::QCandleStick(IniSetting* settings, ChartTemplate* chartTemplate, D
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
+    // The background paint step fills the whole pane, so Qt's own fill of the background before it is
+    // skipped.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::WheelFocus);
     applyLanguageFont();

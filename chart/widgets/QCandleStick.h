@@ -19,6 +19,7 @@
 #include "chart/model/IndicatorCalculator.h"
 #include "chart/model/IndicatorCatalogue.h"
 #include "chart/widgets/ChartGeometry.h"
+#include "chart/widgets/ChartPainting.h"
 #include "chart/widgets/DrawingType.h"
 #include "client/wire/InstrumentRecords.h"
 #include "client/wire/Order.h"
@@ -334,4 +335,7 @@ private:
     int m_loggedNoDefinition = -1;
     int m_loggedNoQuote = -1;
     bool m_loggedNotBars = false;
+    // The axis labels, legend pieces and tags, laid out once (paint state only, so the paint steps keep
+    // their const).
+    mutable TextLayouts m_texts;
 };

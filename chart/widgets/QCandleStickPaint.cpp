@@ -75,7 +75,12 @@ PricePaneLayout QCandleStick::layOut() const {
 }
 
 void QCandleStick::paintBackground(QPainter& painter, const PaintFrame&) const {
-    painter.fillRect(rect(), m_template->backgroundColor());
+    const QColor& background = m_template->backgroundColor();
+    if (!background.isValid() || background.alpha() != 255) {
+        // Not opaque: over the palette's window colour, as the automatic fill would have left it.
+        painter.fillRect(rect(), palette().window());
+    }
+    painter.fillRect(rect(), background);
 }
 
 std::optional<ValueScale> QCandleStick::priceRange(const PricePaneLayout& layout) const {
@@ -267,6 +272,10 @@ void QCandleStick::paintBands(QPainter& painter, const PaintFrame& frame,
     upperColor.setAlpha(50);
     lowerColor.setAlpha(50);
     const ValueMapping& map = frame.map;
+    // One gradient for every quadrilateral: only its ends move from one to the next.
+    QLinearGradient gradient;
+    gradient.setColorAt(0, upperColor);
+    gradient.setColorAt(1, lowerColor);
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setPen(Qt::NoPen);
     // The middle line goes over the band once the band is filled, as one line per run of values.
@@ -284,9 +293,8 @@ void QCandleStick::paintBands(QPainter& painter, const PaintFrame& frame,
         const QPointF l = map.pixelOf(b + i, u1);
         const QPointF w = map.pixelOf(b + i, l1);
         const QPointF t = map.pixelOf(b + i - 1, l0);
-        QLinearGradient gradient(f, t);
-        gradient.setColorAt(0, upperColor);
-        gradient.setColorAt(1, lowerColor);
+        gradient.setStart(f);
+        gradient.setFinalStop(t);
         painter.setBrush(gradient);
         const QPointF quad[4] = {f, l, w, t};
         painter.drawPolygon(quad, 4, Qt::OddEvenFill);
@@ -366,8 +374,8 @@ QString QCandleStick::barInfoText(const PaintFrame& frame) const {
 
 void QCandleStick::paintLegend(QPainter& painter, const PaintFrame& frame) const {
     const PricePaneLayout& l = frame.layout;
-    LegendLine legend(painter,
-                      QRect(l.plotLeft() + 5, l.plotTop(), std::max(l.plot.width() - 5, 0), kRowHeight));
+    LegendLine legend(
+        painter, QRect(l.plotLeft() + 5, l.plotTop(), std::max(l.plot.width() - 5, 0), kRowHeight), &m_texts);
     auto piece = [&](const QString& text, const QColor& color) { return legend.add(text, color); };
     if (!piece(barInfoText(frame), m_template->chartInfoColor())) {
         return;
@@ -407,8 +415,8 @@ void QCandleStick::paintFrameAndAxes(QPainter& painter, const PaintFrame& frame)
         for (int j = 0; l.offset + j < s.size() && j <= l.pageWidth; j += l.gridStep) {
             const int x = l.plotLeft() + j * l.spacing;
             painter.drawLine(x, l.plotBottom(), x, l.plotBottom() + 5);
-            painter.drawText(QRect(x, l.plotBottom() + 5, 120, kTimeAxisHeight),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s.timeText(l.offset + j));
+            m_texts.draw(painter, QRect(x, l.plotBottom() + 5, 120, kTimeAxisHeight),
+                         Qt::AlignLeft | Qt::AlignTop | Qt::TextDontClip, s.timeText(l.offset + j));
         }
         painter.setPen(m_template->axisYLabelColor());
         for (int k = 0; k <= l.pageHeight; k += 2) {
@@ -416,7 +424,7 @@ void QCandleStick::paintFrameAndAxes(QPainter& painter, const PaintFrame& frame)
             painter.drawLine(l.plotRight(), y, l.plotRight() + 5, y);
             drawFittedText(painter, QRect(l.plotRight() + 5, y - 10, width() - l.plotRight() - 5, kRowHeight),
                            Qt::AlignLeft | Qt::AlignVCenter,
-                           axisLabelText(k * frame.map.valuePerRow + frame.map.rangeLow));
+                           axisLabelText(k * frame.map.valuePerRow + frame.map.rangeLow), &m_texts);
         }
     }
     painter.setPen(m_template->borderColor());
@@ -440,7 +448,7 @@ void QCandleStick::paintPriceTag(QPainter& painter, const PaintFrame& frame, dou
     // A price wider than the room left of the pane's edge (seven digits and more) is drawn smaller rather
     // than cut at the edge.
     drawFittedText(painter, QRect(box.left(), box.top(), width() - box.left(), box.height()),
-                   Qt::AlignLeft | Qt::AlignTop, text);
+                   Qt::AlignLeft | Qt::AlignTop, text, &m_texts);
 }
 
 void QCandleStick::paintLastPrice(QPainter& painter, const PaintFrame& frame) const {
@@ -483,7 +491,7 @@ void QCandleStick::paintCrossLine(QPainter& painter, const PaintFrame& frame) co
         box.translate(-box.width() / 2, 0);
         painter.fillRect(box, m_template->axisXLabelColor());
         painter.setPen(m_template->backgroundColor());
-        painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, text);
+        m_texts.draw(painter, box, Qt::AlignLeft | Qt::AlignTop, text);
     }
     if (inRows) {
         paintPriceTag(painter, frame, y, QString::number(frame.map.valueAt(y), 'g', 6),

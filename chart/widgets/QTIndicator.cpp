@@ -40,6 +40,8 @@ QTIndicator::QTIndicator(const std::string& name, const IndicatorInfoWithNames& 
     pal.setColor(QPalette::Window, Qt::black);
     setPalette(pal);
     setAutoFillBackground(true);
+    // The first paint step fills the whole pane, so Qt's own fill of the background before it is skipped.
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
     setFocusPolicy(Qt::WheelFocus);
     applyLanguageFont();
@@ -128,7 +130,12 @@ void QTIndicator::paintEvent(QPaintEvent*) {
 }
 
 void QTIndicator::paintBackground(QPainter& painter) const {
-    painter.fillRect(rect(), m_template ? m_template->backgroundColor() : QColor(Qt::black));
+    const QColor background = m_template ? m_template->backgroundColor() : QColor(Qt::black);
+    if (!background.isValid() || background.alpha() != 255) {
+        // Not opaque: over the palette's window colour, as the automatic fill would have left it.
+        painter.fillRect(rect(), palette().window());
+    }
+    painter.fillRect(rect(), background);
 }
 
 bool QTIndicator::prepare(IndicatorPaneLayout& layout) {
@@ -257,7 +264,7 @@ void QTIndicator::paintFrameAndAxis(QPainter& painter, const IndicatorPaneLayout
             drawFittedText(
                 painter, QRect(layout.plotRight() + 5, y - 10, width() - layout.plotRight() - 5, kRowHeight),
                 Qt::AlignLeft | Qt::AlignVCenter,
-                axisLabelText(k * layout.map.valuePerRow + layout.map.rangeLow));
+                axisLabelText(k * layout.map.valuePerRow + layout.map.rangeLow), &m_texts);
         }
     }
     painter.setPen(m_template->borderColor());
@@ -289,8 +296,10 @@ int QTIndicator::cursorBar(const IndicatorPaneLayout& layout) const {
 }
 
 void QTIndicator::paintLegend(QPainter& painter, const IndicatorPaneLayout& layout) const {
-    LegendLine legend(painter, QRect(layout.plotLeft() + 5, layout.plotTop(),
-                                     std::max(layout.plot.width() - 5, 0), kRowHeight));
+    LegendLine legend(
+        painter,
+        QRect(layout.plotLeft() + 5, layout.plotTop(), std::max(layout.plot.width() - 5, 0), kRowHeight),
+        &m_texts);
     auto piece = [&](const QString& text, const QColor& color) { return legend.add(text, color); };
     QColor color = m_info.info.outputStyles.empty() || m_series.empty()
                        ? m_template->chartInfoColor()

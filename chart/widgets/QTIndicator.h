@@ -10,6 +10,7 @@
 #include "chart/model/IndicatorCalculator.h"
 #include "chart/model/IndicatorCatalogue.h"
 #include "chart/widgets/ChartGeometry.h"
+#include "chart/widgets/ChartPainting.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -117,4 +118,6 @@ private:
     DataAdaptor** m_adaptorSlot = nullptr;
     IndicatorSeriesList m_series;
     bool m_computed = false;
+    // The axis labels and legend pieces, laid out once (paint state only).
+    mutable TextLayouts m_texts;
 };

@@ -28,6 +28,10 @@ namespace {
 
 constexpr int kSyntheticRole = Qt::UserRole + 1;
 
+// How much narrower the single-account layout is: the entry fields, the best-price line and the dialog
+// lose this much, each side button half of it, so the margins stay those of the form.
+constexpr int kSingleAccountNarrowing = 60;
+
 // The side buttons: a gradient from the side's colour down to grey, reversed while pressed.
 QString sideButtonStyle(const char* colour) {
     return QStringLiteral("QPushButton { border: 1px solid #8f8f91; border-radius: 6px; "
@@ -184,6 +188,12 @@ void NewOrderDialogEx::fillAccountCombo() {
     for (const auto& [id, account] : m_subscription.client().accounts()) {
         combo->addItem(QString::fromStdString(std::string(fieldText(account.AccountCode))), QVariant(id));
     }
+    if (m_singleAccount) {
+        // The order goes to the default account whatever the combo holds, so the combo shows that one
+        // and offers no choice.
+        combo->setCurrentIndex(combo->findData(QVariant(m_subscription.client().getDefaultAccountID())));
+        combo->setEnabled(false);
+    }
 }
 
 void NewOrderDialogEx::fillOrderTypeCombo() {
@@ -270,6 +280,36 @@ void NewOrderDialogEx::applySideBackground(bool buy) {
                       .arg(buy ? 240 : 214)
                       .arg(buy ? 219 : 216)
                       .arg(buy ? 221 : 235));
+}
+
+bool NewOrderDialogEx::useSingleAccountLayout() {
+    if (m_singleAccount) {
+        return true;
+    }
+    if (m_subscription.client().accounts().size() >= 2) {
+        return false;
+    }
+    m_singleAccount = true;
+    const int d = kSingleAccountNarrowing;
+    Ui::NewOrderDialogEx& ui = *m_ui;
+    for (QWidget* field : std::initializer_list<QWidget*>{
+             ui.m_symbolEdit, ui.m_accountComboBox, ui.m_ordTypeComboBox, ui.m_volumeEdit,
+             ui.m_expiryDateTimeEdit, ui.m_priceSpinBox, ui.m_price2SpinBox}) {
+        field->resize(field->width() - d, field->height());
+    }
+    for (QRect* saved : {&m_saved.expiryEdit, &m_saved.priceBox, &m_saved.price2Box, &m_saved.bestPrice}) {
+        saved->setWidth(saved->width() - d);
+    }
+    ui.m_bestPxLabel->resize(m_saved.bestPrice.width(), ui.m_bestPxLabel->height());
+    m_saved.buyButton.setWidth(m_saved.buyButton.width() - d / 2);
+    m_saved.sellButton.setRect(m_saved.sellButton.left() - d / 2, m_saved.sellButton.top(),
+                               m_saved.sellButton.width() - d / 2, m_saved.sellButton.height());
+    m_saved.dialog.setWidth(m_saved.dialog.width() - d);
+    fillAccountCombo();
+    resizeSideButtons();
+    setFixedWidth(m_saved.dialog.width());
+    applyLayout();
+    return true;
 }
 
 void NewOrderDialogEx::resizeSideButtons() {
@@ -417,10 +457,13 @@ void NewOrderDialogEx::placeOrder(bool buy) {
                  static_cast<int>(m_instrumentID));
         return;
     }
-    // The account the order goes to is the one chosen, not the client's default.
+    // The account the order goes to is the one chosen, not the client's default; in the single-account
+    // layout there is no choice and the default account takes it.
     const int accountIndex = m_ui->m_accountComboBox->currentIndex();
-    const std::uint32_t accountID =
-        accountIndex < 0 ? 0 : m_ui->m_accountComboBox->itemData(accountIndex).toUInt();
+    const std::uint32_t accountID = m_singleAccount ? client.getDefaultAccountID()
+                                    : accountIndex < 0
+                                        ? 0
+                                        : m_ui->m_accountComboBox->itemData(accountIndex).toUInt();
     if (accountID == 0) {
         refuse(tr("There is no available trading account, \nplease contact administrator and try again."));
         return;

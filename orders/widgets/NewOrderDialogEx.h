@@ -60,6 +60,12 @@ public:
     void selectTag(const QString& tag);
     // The dialog's background for the side: a buy in red tones, a sell in blue tones.
     void applySideBackground(bool buy);
+    // With fewer than two accounts there is nothing to choose: the ticket sends to the default account,
+    // shows it in a combo that cannot be changed, and takes less room (narrower entry fields, best-price
+    // line, buttons and dialog). Returns whether the single-account layout is on; with two or more
+    // accounts nothing changes. Calling it again changes nothing more.
+    bool useSingleAccountLayout();
+    bool isSingleAccountLayout() const { return m_singleAccount; }
 
     // What the windows and the tests read.
     TicketOrderType currentOrderType() const;
@@ -113,6 +119,7 @@ private:
     bool m_isBuy = true;
     int m_quantity = 1;
     std::uint32_t m_strategyID = 0;
+    bool m_singleAccount = false;
     SavedLayout m_saved;
     QColor m_increasedPriceColor;
     QColor m_decreasedPriceColor;

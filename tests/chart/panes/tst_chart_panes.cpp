@@ -12,6 +12,7 @@
 #include "tests/chart/support/ChartTestSupport.h"
 
 #include <QMenu>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -382,6 +383,105 @@ private Q_SLOTS:
         const QImage picture = p.pane->grab().toImage();
         QCOMPARE(QColor(picture.pixel(300, 200)), p.chartTemplate.backgroundColor());
         QCOMPARE(QColor(picture.pixel(10, 10)), p.chartTemplate.backgroundColor());
+    }
+
+    // The panes keep the texts they laid out from paint to paint: a pane painted before a change of font,
+    // colour, theme or values paints after it what a pane that never painted before the change paints.
+    void keptTextsFollowEveryChange_data() {
+        QTest::addColumn<int>("change");
+        QTest::newRow("font") << 0;
+        QTest::newRow("axis label colour") << 1;
+        QTest::newRow("legend colour") << 2;
+        QTest::newRow("white theme") << 3;
+        QTest::newRow("new high and low") << 4;
+        QTest::newRow("cursor on another bar") << 5;
+    }
+    void keptTextsFollowEveryChange() {
+        QFETCH(int, change);
+        auto apply = [change](Pane& p) {
+            switch (change) {
+            case 0: {
+                QFont font = p.pane->font();
+                font.setPointSizeF(font.pointSizeF() + 3);
+                p.pane->setFont(font);
+                break;
+            }
+            case 1:
+                p.chartTemplate.setAxisYLabelColor(QColor(10, 200, 30));
+                p.chartTemplate.setAxisXLabelColor(QColor(200, 10, 30));
+                break;
+            case 2:
+                p.chartTemplate.setChartInfoColor(QColor(250, 120, 0));
+                break;
+            case 3:
+                p.chartTemplate.applyPreset(whiteThemePreset);
+                break;
+            case 4:
+                p.series->append(kFirstTime + 60u * 120u, 160, 190, 40, 150, 500);
+                p.pane->moveToLastBar();
+                break;
+            default:
+                p.pane->setCursorFromGlobal(p.pane->mapToGlobal(QPoint(200, 150)));
+                break;
+            }
+        };
+        Pane painted;
+        painted.fill(120);
+        painted.pane->addOverlayIndicator("MA", defaultIndicatorInfo("MA"));
+        painted.pane->setCursorFromGlobal(painted.pane->mapToGlobal(QPoint(400, 150)));
+        const QImage before = painted.pane->grab().toImage();
+        apply(painted);
+        const QImage after = painted.pane->grab().toImage();
+        QVERIFY(after != before);
+
+        Pane fresh;
+        fresh.fill(120);
+        fresh.pane->addOverlayIndicator("MA", defaultIndicatorInfo("MA"));
+        fresh.pane->setCursorFromGlobal(fresh.pane->mapToGlobal(QPoint(400, 150)));
+        apply(fresh);
+        QCOMPARE(after, fresh.pane->grab().toImage());
+
+        // The indicator pane below keeps its axis labels and legend the same way.
+        auto macdOf = [](Pane& p) {
+            auto pane = std::make_unique<QTIndicator>("MACD", defaultIndicatorInfo("MACD"), false);
+            pane->setCandleStick(p.pane.get());
+            pane->setDataAdaptorSlot(&p.slot);
+            pane->resize(600, 150);
+            return pane;
+        };
+        Pane second;
+        second.fill(120);
+        const std::unique_ptr<QTIndicator> paintedMacd = macdOf(second);
+        const QImage macdBefore = paintedMacd->grab().toImage();
+        QFont font = paintedMacd->font();
+        font.setPointSizeF(font.pointSizeF() + 3);
+        paintedMacd->setFont(font);
+        const QImage macdAfter = paintedMacd->grab().toImage();
+        QVERIFY(macdAfter != macdBefore);
+        const std::unique_ptr<QTIndicator> freshMacd = macdOf(second);
+        freshMacd->setFont(font);
+        QCOMPARE(macdAfter, freshMacd->grab().toImage());
+    }
+
+    // The panes fill their whole rectangle themselves; a background that is not opaque still lies over the
+    // palette's black, as it did over the automatic fill.
+    void aTranslucentBackgroundLiesOverBlack() {
+        Pane p;
+        const QColor translucent(0, 0, 255, 128);
+        p.chartTemplate.setBackgroundColor(translucent);
+        QImage expected(1, 1, QImage::Format_ARGB32_Premultiplied);
+        {
+            QPainter painter(&expected);
+            painter.fillRect(expected.rect(), Qt::black);
+            painter.fillRect(expected.rect(), translucent);
+        }
+        const QImage picture = p.pane->grab().toImage();
+        QCOMPARE(QColor(picture.pixel(300, 200)), QColor(expected.pixel(0, 0)));
+        QTIndicator pane("MACD", defaultIndicatorInfo("MACD"), false);
+        pane.setCandleStick(p.pane.get());
+        pane.setDataAdaptorSlot(&p.slot);
+        pane.resize(300, 100);
+        QCOMPARE(QColor(pane.grab().toImage().pixel(150, 50)), QColor(expected.pixel(0, 0)));
     }
 
     void aMissingRecordIsLoggedOncePerInstrument_data() {

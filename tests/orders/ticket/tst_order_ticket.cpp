@@ -88,6 +88,9 @@ private slots:
     void refusalsKeepTheTicketOpen();
     void confirmationFirst();
     void bestPriceLine();
+    void singleAccountLayout_data();
+    void singleAccountLayout();
+    void singleAccountSendsToTheDefaultAccount();
     void screenshots_data();
     void screenshots();
 
@@ -100,6 +103,8 @@ private:
         return dialog.findChild<W*>(QString::fromLatin1(name));
     }
     std::vector<Order> requests(std::size_t n);
+    // Logs on again as a user who trades the given accounts only.
+    bool restartWithAccounts(const std::vector<std::uint32_t>& accounts);
 
     QTemporaryDir m_folder;
     std::unique_ptr<IniSetting> m_ini;
@@ -170,6 +175,18 @@ std::vector<Order> TestOrderTicket::requests(std::size_t n) {
         return received.size() >= n;
     });
     return received;
+}
+
+bool TestOrderTicket::restartWithAccounts(const std::vector<std::uint32_t>& accounts) {
+    m_session.reset();
+    quorvex::sim::SimConfig c = config();
+    c.users[0].accounts = accounts;
+    m_session = std::make_unique<SimSession>();
+    if (!m_session->start(c)) {
+        return false;
+    }
+    m_session->simulator().clearOrderRequests();
+    return m_session->client().accounts().size() == accounts.size();
 }
 
 void TestOrderTicket::heightsByType_data() {
@@ -455,6 +472,92 @@ void TestOrderTicket::bestPriceLine() {
     QVERIFY(TestLanguage::use(TestLanguage::kEnglish));
 }
 
+void TestOrderTicket::singleAccountLayout_data() {
+    QTest::addColumn<std::vector<std::uint32_t>>("accounts");
+    QTest::addColumn<bool>("single");
+    QTest::newRow("no account") << std::vector<std::uint32_t>{} << true;
+    QTest::newRow("one account") << std::vector<std::uint32_t>{kAccount} << true;
+    QTest::newRow("two accounts") << std::vector<std::uint32_t>{kAccount, kSecondAccount} << false;
+}
+
+void TestOrderTicket::singleAccountLayout() {
+    QFETCH(std::vector<std::uint32_t>, accounts);
+    QFETCH(bool, single);
+    QVERIFY(restartWithAccounts(accounts));
+    auto dialog = ticket(kNative, 0x40000);
+    QCOMPARE(dialog->useSingleAccountLayout(), single);
+    QCOMPARE(dialog->isSingleAccountLayout(), single);
+    // A second call narrows nothing more.
+    QCOMPARE(dialog->useSingleAccountLayout(), single);
+    const int width = single ? 296 : 356;
+    QComboBox* accountBox = child<QComboBox>(*dialog, "m_accountComboBox");
+    QCOMPARE(accountBox->isEnabled(), !single);
+    // Every type keeps its height, the width stays narrowed, and every shown widget lies inside the dialog
+    // with the form's right margin.
+    const struct {
+        unsigned bit;
+        int height;
+    } types[] = {{0x40000, 331}, {0x1, 269}, {0x40, 239}, {0x10000, 299}};
+    for (const auto& type : types) {
+        QVERIFY(dialog->selectOrderType(type.bit));
+        QCOMPARE(dialog->height(), type.height);
+        QCOMPARE(dialog->width(), width);
+        for (QWidget* w : dialog->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (w->isVisible() && w->y() < dialog->height()) {
+                QVERIFY2(w->geometry().right() <= width - 13, qPrintable(w->objectName()));
+            }
+        }
+    }
+    QCOMPARE(child<QDoubleSpinBox>(*dialog, "m_priceSpinBox")->width(), single ? 180 : 240);
+    QCOMPARE(child<QLabel>(*dialog, "m_bestPxLabel")->width(), single ? 261 : 321);
+    // The side buttons keep their gap; the preset side's button is still the wider one.
+    QPushButton* buy = child<QPushButton>(*dialog, "m_buyButton");
+    QPushButton* sell = child<QPushButton>(*dialog, "m_sellButton");
+    QCOMPARE(sell->x() - buy->geometry().right() - 1, 12);
+    QVERIFY(buy->width() > sell->width());
+    QCOMPARE(sell->geometry().right(), width - 22);
+    // Re-targeting at a sell keeps the layout.
+    const SecurityDefinition d = *m_session->client().security(kNative);
+    dialog->setOrderInfo(kNative, QStringLiteral("C201"), d.DecimalPlace, 0x1, d.OrdTypeMask, d.TickSize,
+                         3000.4, 3000.6, false, 1, 0);
+    QCOMPARE(dialog->width(), width);
+    QCOMPARE(dialog->height(), 269);
+    QVERIFY(sell->width() > buy->width());
+    QCOMPARE(sell->geometry().right(), width - 22);
+    QCOMPARE(accountBox->isEnabled(), !single);
+}
+
+void TestOrderTicket::singleAccountSendsToTheDefaultAccount() {
+    QVERIFY(restartWithAccounts({kSecondAccount}));
+    QCOMPARE(m_session->client().getDefaultAccountID(), kSecondAccount);
+    auto dialog = ticket(kNative, 0x40, true, 0, 2);
+    QVERIFY(dialog->useSingleAccountLayout());
+    QComboBox* accountBox = child<QComboBox>(*dialog, "m_accountComboBox");
+    QCOMPARE(accountBox->currentData().toUInt(), kSecondAccount);
+    QCOMPARE(accountBox->currentText(), QStringLiteral("ACC-32"));
+    click(*dialog, "m_sellButton");
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    const auto received = requests(1);
+    QCOMPARE(received.size(), std::size_t(1));
+    QCOMPARE(received[0].AccountID, kSecondAccount);
+    QCOMPARE(received[0].Side, '2');
+    QCOMPARE(received[0].OrderQty, 2);
+
+    // Without any account there is no default one: the ticket says so, stays open and sends nothing.
+    dialog.reset(); // a ticket lives within its trade client's session
+    QVERIFY(restartWithAccounts({}));
+    auto empty = ticket(kNative, 0x40);
+    QVERIFY(empty->useSingleAccountLayout());
+    MessageBoxRecorder boxes;
+    click(*empty, "m_buyButton");
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().text, QStringLiteral("There is no available trading account, \nplease contact "
+                                               "administrator and try again."));
+    QVERIFY(empty->isVisible());
+    QTest::qWait(100);
+    QVERIFY(m_session->simulator().orderRequests().empty());
+}
+
 void TestOrderTicket::screenshots_data() {
     QTest::addColumn<QString>("language");
     QTest::newRow("en") << TestLanguage::kEnglish;
@@ -485,6 +588,21 @@ void TestOrderTicket::screenshots() {
         QVERIFY(testsupport::saveScreenshot(dialog.get(), QStringLiteral("NewOrderDialogEx"),
                                             QString::fromLatin1(c.name)));
     }
+    // The single-account layout, for a user with one account, with a Stop-Limit-GTD (every row shown).
+    dialog.reset(); // a ticket lives within its trade client's session
+    QVERIFY(restartWithAccounts({kAccount}));
+    QVERIFY(m_session->client().subscribeMarketData(kNative, true));
+    QVERIFY(waitUntil([&] {
+        const auto quote = m_session->client().marketData(kNative);
+        return quote && quote->getDepthPrice('2', 1) > 0;
+    }));
+    auto single = ticket(kNative, 0x40000);
+    QVERIFY(single->useSingleAccountLayout());
+    child<QDoubleSpinBox>(*single, "m_priceSpinBox")->setValue(123456.4);
+    child<QDoubleSpinBox>(*single, "m_price2SpinBox")->setValue(123457.0);
+    single->updateBestPrice();
+    QVERIFY(testsupport::saveScreenshot(single.get(), QStringLiteral("NewOrderDialogEx"),
+                                        QStringLiteral("SingleAccount")));
 }
 
 QTEST_MAIN(TestOrderTicket)
