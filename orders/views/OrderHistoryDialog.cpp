@@ -9,9 +9,9 @@
 #include "app/widgets/WindowHelpers.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/viewlogic/OrderRowValues.h"
+#include "shell/KeptCellText.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderTableCells.h"
-#include "shell/MyItemDelegate.h"
 #include "shell/ShellClient.h"
 
 #include "ui_OrderHistoryDialog.h"
@@ -41,7 +41,7 @@ OrderHistoryDialog::OrderHistoryDialog(QWidget* parent)
     m_ui->setupUi(this);
     QTableWidget* t = table();
     setUpTable(t, ColumnCount, 2, {ExtInfoColumn, InstrumentIdColumn, ClOrdIdColumn}, client());
-    t->setItemDelegate(new MyItemDelegate(t));
+    t->setItemDelegate(new KeptTextItemDelegate(t));
     connect(t, &QTableWidget::itemDoubleClicked, this, &OrderHistoryDialog::dblClickOrder);
     retranslate();
     applyLanguageFonts(this);
@@ -149,22 +149,26 @@ void OrderHistoryDialog::addOrderRow(const Order& message, const Order& firstRep
     QTableWidget* t = table();
     const int row = t->rowCount();
     t->setRowCount(row + 1);
-    setTableValue(t, row, IdColumn, message.OrderID);
-    // The type the order was placed with, from its first report; no cell when that report is missing.
-    const bool hasFirst = firstReport.MsgType == EXECUTION_REPORT && firstReport.OrderID == message.OrderID;
-    if (hasFirst) {
-        setTableText(t, row, TypeColumn, orderTypeCellText(firstReport.OrdType, firstReport.OrderInfoMask),
-                     orderTypeCode(firstReport.OrdType, firstReport.OrderInfoMask));
+    {
+        RowCellWriter cells(t, row);
+        cells.setValue(IdColumn, message.OrderID);
+        // The type the order was placed with, from its first report; no cell when that report is missing.
+        const bool hasFirst =
+            firstReport.MsgType == EXECUTION_REPORT && firstReport.OrderID == message.OrderID;
+        if (hasFirst) {
+            cells.setText(TypeColumn, orderTypeCellText(firstReport.OrdType, firstReport.OrderInfoMask),
+                          orderTypeCode(firstReport.OrdType, firstReport.OrderInfoMask));
+        }
+        const char status = historyStatus(message);
+        cells.setText(StatusColumn, ordStatusText(status), codeText(status));
+        // A filled market order shows what it was filled at; any other order its latest price, which for
+        // an amended order is the amended one.
+        const QString price = message.CumQty > 0 && message.OrdType == '1'
+                                  ? priceText(displayDecimals(decimals), static_cast<float>(message.AvgPx))
+                                  : priceText(decimals, static_cast<float>(message.Price));
+        cells.setText(PriceColumn, price);
+        fillSharedOrderCells(cells, kColumns, message, *definition, client(), tr("Buy"), tr("Sell"));
     }
-    const char status = historyStatus(message);
-    setTableText(t, row, StatusColumn, ordStatusText(status), codeText(status));
-    // A filled market order shows what it was filled at; any other order its latest price, which for an
-    // amended order is the amended one.
-    const QString price = message.CumQty > 0 && message.OrdType == '1'
-                              ? priceText(displayDecimals(decimals), static_cast<float>(message.AvgPx))
-                              : priceText(decimals, static_cast<float>(message.Price));
-    setTableText(t, row, PriceColumn, price);
-    fillSharedOrderCells(t, row, kColumns, message, *definition, client(), tr("Buy"), tr("Sell"));
     m_listed.insert(orderRowKey(message));
     resumeSorting();
 }

@@ -56,31 +56,98 @@ QString orderTimeText(std::uint64_t transactTime) {
     return lastText;
 }
 
-void fillSharedOrderCells(QTableWidget* table, int row, const OrderTableColumns& c, const Order& order,
+RowCellWriter::RowCellWriter(QTableWidget* table, int row)
+    : m_table(table), m_row(row), m_staging(!table->isSortingEnabled()) {}
+
+RowCellWriter::~RowCellWriter() {
+    commit();
+}
+
+QTableWidgetItem* RowCellWriter::existing(int column) const {
+    for (const auto& [c, item] : m_new) {
+        if (c == column) {
+            return item;
+        }
+    }
+    return m_table->item(m_row, column);
+}
+
+QTableWidgetItem* RowCellWriter::itemOf(int column) {
+    if (QTableWidgetItem* item = existing(column)) {
+        return item;
+    }
+    auto* item = new QTableWidgetItem();
+    if (m_staging) {
+        m_new.emplace_back(column, item);
+    } else {
+        m_table->setItem(m_row, column, item);
+    }
+    return item;
+}
+
+void RowCellWriter::setText(int column, const QString& value, const QString& whatsThis) {
+    QTableWidgetItem* item = itemOf(column);
+    item->setText(value);
+    if (!whatsThis.isEmpty()) {
+        item->setWhatsThis(whatsThis);
+    }
+}
+
+void RowCellWriter::setValue(int column, const QVariant& value) {
+    itemOf(column)->setData(Qt::DisplayRole, value);
+}
+
+void RowCellWriter::align(int column, Qt::Alignment horizontal) {
+    if (QTableWidgetItem* item = existing(column)) {
+        item->setTextAlignment(horizontal | Qt::AlignVCenter);
+    }
+}
+
+void RowCellWriter::setItem(int column, QTableWidgetItem* item) {
+    for (auto& [c, staged] : m_new) {
+        if (c == column) {
+            delete staged;
+            staged = item;
+            return;
+        }
+    }
+    if (m_staging && !m_table->item(m_row, column)) {
+        m_new.emplace_back(column, item);
+    } else {
+        m_table->setItem(m_row, column, item);
+    }
+}
+
+void RowCellWriter::commit() {
+    std::vector<std::pair<int, QTableWidgetItem*>> items;
+    items.swap(m_new);
+    for (const auto& [column, item] : items) {
+        m_table->setItem(m_row, column, item);
+    }
+}
+
+void fillSharedOrderCells(RowCellWriter& cells, const OrderTableColumns& c, const Order& order,
                           const SecurityDefinition& definition, const TradeClient& client, const QString& buy,
                           const QString& sell) {
     const signed char decimals = definition.DecimalPlace;
-    setTableText(table, row, c.tif, timeInForceText(order.TimeInForce), codeText(order.TimeInForce));
-    table->setItem(row, c.exchange, new QTableWidgetItem(exchangeText(definition)));
-    table->setItem(row, c.instrument, new QTableWidgetItem(instrumentText(definition)));
-    setTableText(table, row, c.account, accountCodeText(client, order.AccountID),
-                 QString::number(order.AccountID));
-    setTableText(table, row, c.side, order.Side == '1' ? buy : sell, codeText(order.Side));
-    setTableValue(table, row, c.lots, order.OrderQty);
-    setTableText(table, row, c.price2, priceText(decimals, static_cast<float>(order.Price2)));
-    setTableValue(table, row, c.filled, order.CumQty);
-    setTableText(table, row, c.avgPrice,
-                 priceText(displayDecimals(decimals), static_cast<float>(order.AvgPx)));
-    setTableText(table, row, c.extInfo, orderExtraText(order, definition),
-                 orderExtraTooltip(order, definition));
-    setTableText(table, row, c.time, orderTimeText(order.TransactTime));
-    setTableValue(table, row, c.instrumentId, definition.SecurityID);
-    setTableValue(table, row, c.clOrdId, order.ClOrdID);
+    cells.setText(c.tif, timeInForceText(order.TimeInForce), codeText(order.TimeInForce));
+    cells.setItem(c.exchange, new QTableWidgetItem(exchangeText(definition)));
+    cells.setItem(c.instrument, new QTableWidgetItem(instrumentText(definition)));
+    cells.setText(c.account, accountCodeText(client, order.AccountID), QString::number(order.AccountID));
+    cells.setText(c.side, order.Side == '1' ? buy : sell, codeText(order.Side));
+    cells.setValue(c.lots, order.OrderQty);
+    cells.setText(c.price2, priceText(decimals, static_cast<float>(order.Price2)));
+    cells.setValue(c.filled, order.CumQty);
+    cells.setText(c.avgPrice, priceText(displayDecimals(decimals), static_cast<float>(order.AvgPx)));
+    cells.setText(c.extInfo, orderExtraText(order, definition), orderExtraTooltip(order, definition));
+    cells.setText(c.time, orderTimeText(order.TransactTime));
+    cells.setValue(c.instrumentId, definition.SecurityID);
+    cells.setValue(c.clOrdId, order.ClOrdID);
     for (const int column : {c.account, c.side, c.extInfo}) {
-        alignCell(table, row, column, Qt::AlignHCenter);
+        cells.align(column, Qt::AlignHCenter);
     }
     for (const int column : {c.lots, c.price, c.price2, c.filled, c.avgPrice, c.time}) {
-        alignCell(table, row, column, Qt::AlignRight);
+        cells.align(column, Qt::AlignRight);
     }
 }
 

@@ -4,16 +4,20 @@
 // event of an order window.
 
 #include <QString>
+#include <QVariant>
 
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
+#include <utility>
+#include <vector>
 
 class QAbstractItemView;
 class QAction;
 class QWidget;
 class QTableWidget;
+class QTableWidgetItem;
 class QHeaderView;
 class QTimer;
 class TradeClient;
@@ -45,11 +49,44 @@ struct OrderTableColumns {
     int clOrdId;
 };
 
+// Writes the cells of one row as setTableText, setTableValue, alignCell and QTableWidget::setItem do,
+// but a cell that has no item yet gets a new one whose whole content is set before it joins the table,
+// on commit (or destruction): an item in a table tells the views of every change, so a new cell filled in
+// place costs a change for its creation, its text, its what's-this and its alignment. Cells that have an
+// item are written in place at once. A sorting table moves rows as their cells change, so there every
+// cell is written in place.
+class RowCellWriter {
+public:
+    RowCellWriter(QTableWidget* table, int row);
+    ~RowCellWriter();
+    RowCellWriter(const RowCellWriter&) = delete;
+    RowCellWriter& operator=(const RowCellWriter&) = delete;
+
+    // The text, and a non-empty what's-this (an empty one leaves the cell's alone).
+    void setText(int column, const QString& value, const QString& whatsThis = QString());
+    void setValue(int column, const QVariant& value);
+    // The alignment of a cell that has an item, always vertically centred.
+    void align(int column, Qt::Alignment horizontal);
+    // Puts the item in the cell in place of any other (which is deleted); takes it.
+    void setItem(int column, QTableWidgetItem* item);
+    // Hands the new items to the table, in the order they were made.
+    void commit();
+
+private:
+    QTableWidgetItem* existing(int column) const;
+    QTableWidgetItem* itemOf(int column);
+
+    QTableWidget* m_table;
+    int m_row;
+    bool m_staging;
+    std::vector<std::pair<int, QTableWidgetItem*>> m_new;
+};
+
 // Fills the shared cells of a row from an order message and its instrument: TIF, exchange, instrument,
 // account (its id behind the code), side, lots, second price, filled, average price, extra information,
 // time, instrument id and ClOrdID, with their alignments. The view fills the rest (id, type, status,
-// price) in its own way.
-void fillSharedOrderCells(QTableWidget* table, int row, const OrderTableColumns& columns, const Order& order,
+// price) in its own way, through the same writer before this.
+void fillSharedOrderCells(RowCellWriter& cells, const OrderTableColumns& columns, const Order& order,
                           const SecurityDefinition& definition, const TradeClient& client, const QString& buy,
                           const QString& sell);
 

@@ -61,6 +61,11 @@ UserPositionDelegate::UserPositionDelegate(UserPositionDialog* view)
 QSize UserPositionDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
     // Every row is 24 high, so only the width depends on the text; measured by its advance, without the
     // text layout the base hint builds (the tree asks for the first row's hints on every change).
+    // That question is for the row's height alone: the tree marks it with an option rectangle of width
+    // -1 and reads only the height, so nothing is measured for it.
+    if (option.rect.width() < 0) {
+        return QSize(0, kRowHeight);
+    }
     const QString text = index.data(Qt::DisplayRole).toString();
     QFont font = option.font;
     const QVariant itemFont = index.data(Qt::FontRole);

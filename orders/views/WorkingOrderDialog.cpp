@@ -62,7 +62,11 @@ void WorkingOrderItemDelegate::paint(QPainter* painter, const QStyleOptionViewIt
     QTableWidgetItem* item =
         index.column() == WorkingOrderDialog::CancelColumn ? table->itemFromIndex(index) : nullptr;
     if (!item) {
-        QItemDelegate::paint(painter, option, index);
+        if (!m_texts.paint(painter, option, index)) {
+            QItemDelegate::paint(painter, option, index);
+        } else if (option.state.testFlag(QStyle::State_HasFocus)) {
+            drawFocus(painter, setOptions(index, option), option.rect);
+        }
         return;
     }
     painter->save();
@@ -116,6 +120,15 @@ WorkingOrderDialog::WorkingOrderDialog(QWidget* parent)
     setUpTable(t, ColumnCount, 1, {ExtInfoColumn, InstrumentIdColumn, ClOrdIdColumn}, client());
     t->setItemDelegate(new WorkingOrderItemDelegate(this)); // the table's child
     connect(t, &QTableWidget::cellPressed, this, &WorkingOrderDialog::onSelectedOrderCell);
+    // The row index follows the table's rows (see m_rowsByOrderId).
+    QAbstractItemModel* model = t->model();
+    connect(model, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex&, int first, int last) { followRowsInserted(first, last); });
+    connect(model, &QAbstractItemModel::rowsRemoved, this,
+            [this](const QModelIndex&, int first, int last) { followRowsRemoved(first, last); });
+    connect(model, &QAbstractItemModel::layoutChanged, this, [this] { m_rowIndexStale = true; });
+    connect(model, &QAbstractItemModel::rowsMoved, this, [this] { m_rowIndexStale = true; });
+    connect(model, &QAbstractItemModel::modelReset, this, [this] { m_rowIndexStale = true; });
     connect(t, &QTableWidget::itemDoubleClicked, this, &WorkingOrderDialog::dblClickOrder);
     t->installEventFilter(this);
 
@@ -130,7 +143,11 @@ WorkingOrderDialog::WorkingOrderDialog(QWidget* parent)
     t->setMouseTracking(true);
 }
 
-WorkingOrderDialog::~WorkingOrderDialog() = default;
+WorkingOrderDialog::~WorkingOrderDialog() {
+    // The table goes with the widget's children, after this part of the page: its model's last signals
+    // (its reset while it empties) must not reach the row index.
+    table()->model()->disconnect(this);
+}
 
 TradeClient& WorkingOrderDialog::client() const {
     return shellTradeClient();
@@ -393,18 +410,42 @@ int WorkingOrderDialog::rowOfOrder(std::uint32_t orderID) const {
     if (orderID == 0) {
         return -1;
     }
-    const auto it = m_rowsByOrderId.find(orderID);
-    return it != m_rowsByOrderId.end() && it->second.isValid() ? it->second.row() : -1;
+    for (int pass = 0; pass < 2; ++pass) {
+        if (m_rowIndexStale) {
+            rebuildRowIndex();
+        }
+        const auto it = m_rowsByOrderId.find(orderID);
+        if (it == m_rowsByOrderId.end()) {
+            return -1;
+        }
+        if (orderIdOfRow(it->second) == orderID) {
+            return it->second;
+        }
+        m_rowIndexStale = true; // the rows moved in a way not followed
+    }
+    return -1;
 }
 
 int WorkingOrderDialog::findRequestRow(const Order& order) const {
-    const auto it = m_requestRows.find(RequestKey{order.UserID, order.ClOrdID});
-    if (it == m_requestRows.end() || !it->second.isValid()) {
-        return -1;
+    const RequestKey key{order.UserID, order.ClOrdID};
+    for (int pass = 0; pass < 2; ++pass) {
+        if (m_rowIndexStale) {
+            rebuildRowIndex();
+        }
+        const auto it = m_requestRows.find(key);
+        if (it == m_requestRows.end()) {
+            return -1;
+        }
+        const int row = it->second;
+        const QTableWidgetItem* id = table()->item(row, IdColumn);
+        if (id && id->whatsThis().toUInt() == key.userID &&
+            cellNumber(table(), row, ClOrdIdColumn) == key.clOrdID) {
+            // A request row until the server numbers it.
+            return orderIdOfRow(row) == 0 ? row : -1;
+        }
+        m_rowIndexStale = true;
     }
-    // A request row until the server numbers it.
-    const int row = it->second.row();
-    return orderIdOfRow(row) == 0 ? row : -1;
+    return -1;
 }
 
 std::uint32_t WorkingOrderDialog::orderIdOfRow(int row) const {
@@ -416,13 +457,57 @@ std::uint32_t WorkingOrderDialog::instrumentIdOfRow(int row) const {
 }
 
 void WorkingOrderDialog::indexRow(int row, const Order& order) {
-    const QPersistentModelIndex index(table()->model()->index(row, IdColumn));
     if (order.OrderID != 0) {
         m_requestRows.erase(RequestKey{order.UserID, order.ClOrdID});
-        m_rowsByOrderId[order.OrderID] = index;
+        m_rowsByOrderId[order.OrderID] = row;
     } else {
-        m_requestRows[RequestKey{order.UserID, order.ClOrdID}] = index;
+        m_requestRows[RequestKey{order.UserID, order.ClOrdID}] = row;
     }
+}
+
+void WorkingOrderDialog::rebuildRowIndex() const {
+    m_rowsByOrderId.clear();
+    m_requestRows.clear();
+    const QTableWidgetEx* t = table();
+    for (int row = 0; row < t->rowCount(); ++row) {
+        const QTableWidgetItem* id = t->item(row, IdColumn);
+        if (!id) {
+            continue;
+        }
+        if (const std::uint32_t orderID = orderIdOfRow(row); orderID != 0) {
+            m_rowsByOrderId[orderID] = row;
+        } else {
+            m_requestRows[RequestKey{id->whatsThis().toUInt(), cellNumber(t, row, ClOrdIdColumn)}] = row;
+        }
+    }
+    m_rowIndexStale = false;
+}
+
+void WorkingOrderDialog::followRowsInserted(int first, int last) {
+    const int count = last - first + 1;
+    for (auto& [id, row] : m_rowsByOrderId) {
+        row += row >= first ? count : 0;
+    }
+    for (auto& [key, row] : m_requestRows) {
+        row += row >= first ? count : 0;
+    }
+}
+
+void WorkingOrderDialog::followRowsRemoved(int first, int last) {
+    const int count = last - first + 1;
+    const auto follow = [&](auto& rows) {
+        for (auto it = rows.begin(); it != rows.end();) {
+            if (it->second > last) {
+                it->second -= count;
+            } else if (it->second >= first) {
+                it = rows.erase(it); // the row went with its order
+                continue;
+            }
+            ++it;
+        }
+    };
+    follow(m_rowsByOrderId);
+    follow(m_requestRows);
 }
 
 void WorkingOrderDialog::addOrderRow(const Order& order) {
@@ -440,13 +525,16 @@ void WorkingOrderDialog::addOrderRow(const Order& order) {
 }
 
 void WorkingOrderDialog::fillRow(int row, const Order& order, const SecurityDefinition& definition) {
-    QTableWidgetEx* t = table();
-    setTableText(t, row, IdColumn, QString::number(order.OrderID), QString::number(order.UserID));
-    setTableText(t, row, TypeColumn, orderTypeCellText(order.OrdType, order.OrderInfoMask),
-                 orderTypeCode(order.OrdType, order.OrderInfoMask));
-    setStatus(row, order.OrdStatus, order.OrdStatus);
-    setTableText(t, row, PriceColumn, priceText(definition.DecimalPlace, static_cast<float>(order.Price)));
-    fillSharedOrderCells(t, row, kColumns, order, definition, client(), tr("Buy"), tr("Sell"));
+    {
+        RowCellWriter cells(table(), row);
+        cells.setText(IdColumn, QString::number(order.OrderID), QString::number(order.UserID));
+        cells.setText(TypeColumn, orderTypeCellText(order.OrdType, order.OrderInfoMask),
+                      orderTypeCode(order.OrdType, order.OrderInfoMask));
+        cells.setText(StatusColumn, ordStatusText(order.OrdStatus), codeText(order.OrdStatus));
+        cells.setText(PriceColumn, priceText(definition.DecimalPlace, static_cast<float>(order.Price)));
+        fillSharedOrderCells(cells, kColumns, order, definition, client(), tr("Buy"), tr("Sell"));
+        cells.setText(CancelColumn, QStringLiteral("X"));
+    }
     refreshCancelCell(row);
 }
 

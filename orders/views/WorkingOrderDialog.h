@@ -16,12 +16,12 @@
 // onChangeStyleSheet whenever the colour theme changes. GUI thread only.
 
 #include "orders/viewlogic/OrderRowValues.h"
+#include "shell/KeptCellText.h"
 #include "orders/views/OrderTablePage.h"
 #include "shell/ReceiverSubscription.h"
 
 #include <QItemDelegate>
 #include <QList>
-#include <QPersistentModelIndex>
 #include <QPointer>
 
 #include <cstdint>
@@ -61,8 +61,12 @@ public:
     QWidget* createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                           const QModelIndex& index) const override;
 
+    // How many laid-out texts the plain cells keep.
+    int keptTexts() const { return m_texts.keptTexts(); }
+
 private:
     WorkingOrderDialog* m_view;
+    KeptCellText m_texts;
 };
 
 class WorkingOrderDialog : public OrderTablePage {
@@ -179,8 +183,15 @@ private:
     QPointer<OrderHistoryDialog> m_history;
     std::unique_ptr<QPriceTicksWidget> m_pricePopup;
     std::unique_ptr<OrderDetailDialog> m_detailDialog;
-    // The ID cell of every row, by OrderID once the server numbered the order, and by user and ClOrdID
-    // before; persistent indexes follow the rows through sorting and removal.
-    std::unordered_map<std::uint32_t, QPersistentModelIndex> m_rowsByOrderId;
-    std::map<RequestKey, QPersistentModelIndex> m_requestRows;
+    // The row of every order, by OrderID once the server numbered the order, and by user and ClOrdID
+    // before. The rows are followed through insertion and removal; after the rows were reordered
+    // (sorting), or when a row no longer shows what its entry names, the index is made again from the
+    // table. (Persistent model indexes would follow the rows too, but the model moves every one below a
+    // removed row, one by one: for a day's orders that is most of the cost of a burst of reports.)
+    void followRowsInserted(int first, int last);
+    void followRowsRemoved(int first, int last);
+    void rebuildRowIndex() const;
+    mutable std::unordered_map<std::uint32_t, int> m_rowsByOrderId;
+    mutable std::map<RequestKey, int> m_requestRows;
+    mutable bool m_rowIndexStale = false;
 };

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -290,52 +291,59 @@ private:
     QByteArray m_pending;
 };
 
-// What a client's three signals reported, in order, with the emitting threads.
+// What a client's three signals reported, in order, with the emitting threads. The slots run on the
+// network thread and may still be running when a test's recorder goes out of scope (disconnecting does not
+// wait for a call in progress), so what they write lives in a state the slots share and keep alive.
 class Recorder {
 public:
-    explicit Recorder(asynch_tcp_client& client) {
-        m_connections.emplace_back(client.connected_signal.connect([this] { note('C', {}); }));
-        m_connections.emplace_back(client.disconnected_signal.connect([this] { note('D', {}); }));
-        m_connections.emplace_back(client.received_signal.connect([this](const char* body, unsigned length) {
-            note('R', QByteArray(body, static_cast<int>(length)));
+    explicit Recorder(asynch_tcp_client& client) : m_state(std::make_shared<State>()) {
+        const std::shared_ptr<State> state = m_state;
+        m_connections.emplace_back(client.connected_signal.connect([state] { state->note('C', {}); }));
+        m_connections.emplace_back(client.disconnected_signal.connect([state] { state->note('D', {}); }));
+        m_connections.emplace_back(client.received_signal.connect([state](const char* body, unsigned length) {
+            state->note('R', QByteArray(body, static_cast<int>(length)));
         }));
     }
-    int connected() { return count('C'); }
-    int disconnected() { return count('D'); }
+    int connected() { return m_state->count('C'); }
+    int disconnected() { return m_state->count('D'); }
     QString events() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_events;
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return m_state->events;
     }
     QList<QByteArray> frames() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_frames;
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return m_state->frames;
     }
     std::vector<std::thread::id> threads() {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return m_threads;
+        std::lock_guard<std::mutex> lock(m_state->mutex);
+        return m_state->threads;
     }
     bool waitFor(const std::function<bool(Recorder&)>& done, int timeoutMs = 5000) {
         return waitUntil([&] { return done(*this); }, timeoutMs);
     }
 
 private:
-    void note(char kind, const QByteArray& body) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        m_events += QLatin1Char(kind);
-        m_threads.push_back(std::this_thread::get_id());
-        if (kind == 'R') {
-            m_frames << body;
+    struct State {
+        void note(char kind, const QByteArray& body) {
+            std::lock_guard<std::mutex> lock(mutex);
+            events += QLatin1Char(kind);
+            threads.push_back(std::this_thread::get_id());
+            if (kind == 'R') {
+                frames << body;
+            }
         }
-    }
-    int count(char kind) {
-        std::lock_guard<std::mutex> lock(m_mutex);
-        return static_cast<int>(m_events.count(QLatin1Char(kind)));
-    }
+        int count(char kind) {
+            std::lock_guard<std::mutex> lock(mutex);
+            return static_cast<int>(events.count(QLatin1Char(kind)));
+        }
 
-    std::mutex m_mutex;
-    QString m_events;
-    QList<QByteArray> m_frames;
-    std::vector<std::thread::id> m_threads;
+        std::mutex mutex;
+        QString events;
+        QList<QByteArray> frames;
+        std::vector<std::thread::id> threads;
+    };
+
+    std::shared_ptr<State> m_state;
     std::vector<boost::signals2::scoped_connection> m_connections;
 };
 

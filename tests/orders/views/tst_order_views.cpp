@@ -25,6 +25,7 @@
 #include "orders/ops/SyntheticAmendHelper.h"
 #include "orders/viewlogic/OrderRowValues.h"
 #include "orders/views/FillAlertsDialog.h"
+#include "shell/KeptCellText.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderHistoryDialog.h"
 #include "orders/views/OrderTableCells.h"
@@ -32,6 +33,7 @@
 #include "orders/views/Throttles.h"
 #include "orders/views/UserPositionDialog.h"
 #include "orders/views/WorkingOrderDialog.h"
+#include "shell/MyItemDelegate.h"
 #include "shell/QPriceTicksWidget.h"
 #include "shell/QTableWidgetEx.h"
 #include "shell/QTreeWidgetWithGrid.h"
@@ -39,6 +41,7 @@
 #include "shell/ShellEvents.h"
 #include "sim/Simulator.h"
 
+#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
@@ -272,6 +275,11 @@ private Q_SLOTS:
     void languageChangeRebuildsTexts();
     void screenshots();
     void paintThrottleHoldsAStreamAndPaintsItsEnd();
+    void keptTextsPaintAsTheStandardDelegate_data();
+    void keptTextsPaintAsTheStandardDelegate();
+    void rowCellWriterWritesAsInPlace_data();
+    void rowCellWriterWritesAsInPlace();
+    void rowsFollowedThroughSortingAndRemoval();
     void amendOnAListedExchangeCancelsAndReenters(); // lists SIMX for the rest of the run: last
 };
 
@@ -1151,6 +1159,172 @@ void TestOrderViews::paintThrottleHoldsAStreamAndPaintsItsEnd() {
     QCOMPARE(painted.count, held);
     QVERIFY(waitUntil([&] { return !throttle.isHolding() && painted.count > held; }, 5000));
     QVERIFY(widget.updatesEnabled());
+}
+
+void TestOrderViews::keptTextsPaintAsTheStandardDelegate_data() {
+    QTest::addColumn<QString>("change");
+    QTest::newRow("none") << QString();
+    QTest::newRow("text") << QStringLiteral("text");
+    QTest::newRow("colour") << QStringLiteral("colour");
+    QTest::newRow("alignment") << QStringLiteral("alignment");
+    QTest::newRow("font") << QStringLiteral("font");
+    QTest::newRow("palette") << QStringLiteral("palette");
+    QTest::newRow("column width") << QStringLiteral("width");
+}
+
+// The order tables' delegate draws plain cells as the standard one does (texts, integers, alignments,
+// colours, selection, focus, empty cells; a text too wide is elided, Chinese drawn as there), and after
+// a text, colour, alignment, font, palette or width change, what it kept shows nothing stale.
+void TestOrderViews::keptTextsPaintAsTheStandardDelegate() {
+    QFETCH(QString, change);
+    const auto fill = [](QTableWidget& t) {
+        t.setAlternatingRowColors(true);
+        t.verticalHeader()->setDefaultSectionSize(24);
+        const auto put = [&](int row, int column, const QVariant& value, Qt::Alignment alignment) {
+            auto* item = new QTableWidgetItem();
+            item->setData(Qt::DisplayRole, value);
+            item->setTextAlignment(alignment | Qt::AlignVCenter);
+            t.setItem(row, column, item);
+            return item;
+        };
+        put(0, 0, QStringLiteral("Partially Filled"), Qt::AlignLeft);
+        put(0, 1, QStringLiteral("2990.4"), Qt::AlignRight)->setForeground(QColor(210, 0, 0));
+        put(0, 2, 12345, Qt::AlignRight);
+        put(1, 0, QStringLiteral("SIMX / C201 Dec 2026 with a long name"), Qt::AlignHCenter);
+        put(1, 1, QStringLiteral(""), Qt::AlignRight);
+        put(1, 2, 7u, Qt::AlignHCenter);
+        put(2, 0, QStringLiteral("部分成交"), Qt::AlignLeft);
+        put(2, 1, QStringLiteral("10:15:02"), Qt::AlignRight);
+        put(2, 2, QStringLiteral("Buy"), Qt::AlignHCenter);
+        t.resize(420, 130);
+        t.setColumnWidth(0, 150);
+        t.show();
+        t.setCurrentCell(1, 2);
+        t.item(2, 1)->setSelected(true);
+    };
+    const auto apply = [&](QTableWidget& t) {
+        if (change == "text") {
+            t.item(0, 1)->setText(QStringLiteral("2990.6"));
+            t.item(0, 2)->setData(Qt::DisplayRole, 12);
+        } else if (change == "colour") {
+            t.item(0, 1)->setForeground(QColor(0, 140, 0));
+        } else if (change == "alignment") {
+            t.item(0, 0)->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        } else if (change == "font") {
+            QFont font = t.font();
+            font.setPointSizeF(font.pointSizeF() * 1.3);
+            t.setFont(font);
+        } else if (change == "palette") {
+            QPalette palette = t.palette();
+            palette.setColor(QPalette::Text, QColor(40, 40, 200));
+            palette.setColor(QPalette::Highlight, QColor(200, 200, 40));
+            t.setPalette(palette);
+        } else if (change == "width") {
+            t.setColumnWidth(1, 30);
+        }
+    };
+    QTableWidget standard(3, 3);
+    standard.setItemDelegate(new MyItemDelegate(&standard));
+    QTableWidget ours(3, 3);
+    auto* delegate = new KeptTextItemDelegate(&ours);
+    ours.setItemDelegate(delegate);
+    fill(standard);
+    fill(ours);
+    QVERIFY(QTest::qWaitForWindowExposed(&ours));
+    QVERIFY(QTest::qWaitForWindowExposed(&standard));
+    QCOMPARE(ours.grab().toImage(), standard.grab().toImage());
+    QVERIFY(delegate->keptTexts() > 0);
+    apply(standard);
+    apply(ours);
+    QCOMPARE(ours.grab().toImage(), standard.grab().toImage());
+}
+
+void TestOrderViews::rowCellWriterWritesAsInPlace_data() {
+    QTest::addColumn<bool>("sorting");
+    QTest::addColumn<bool>("existingItems");
+    QTest::newRow("new row") << false << false;
+    QTest::newRow("row with items") << false << true;
+    QTest::newRow("sorting table") << true << false;
+}
+
+// A row written through the writer holds what the same cells written one by one in place hold.
+void TestOrderViews::rowCellWriterWritesAsInPlace() {
+    QFETCH(bool, sorting);
+    QFETCH(bool, existingItems);
+    QTableWidget inPlace(1, 5);
+    QTableWidget written(1, 5);
+    for (QTableWidget* t : {&inPlace, &written}) {
+        if (existingItems) {
+            for (int column = 0; column < 5; ++column) {
+                auto* item = new QTableWidgetItem(QStringLiteral("old"));
+                item->setWhatsThis(QStringLiteral("old code"));
+                t->setItem(0, column, item);
+            }
+        }
+        t->setSortingEnabled(sorting);
+    }
+    setTableText(&inPlace, 0, 0, QStringLiteral("Working"), QStringLiteral("0"));
+    setTableValue(&inPlace, 0, 1, 12);
+    inPlace.setItem(0, 2, new QTableWidgetItem(QStringLiteral("SIMX")));
+    setTableText(&inPlace, 0, 3, QStringLiteral("2990.4"));
+    setTableText(&inPlace, 0, 3, QStringLiteral("2990.6"), QString());
+    alignCell(&inPlace, 0, 1, Qt::AlignRight);
+    alignCell(&inPlace, 0, 4, Qt::AlignRight); // a cell without an item stays without
+    {
+        RowCellWriter cells(&written, 0);
+        cells.setText(0, QStringLiteral("Working"), QStringLiteral("0"));
+        cells.setValue(1, 12);
+        cells.setItem(2, new QTableWidgetItem(QStringLiteral("SIMX")));
+        cells.setText(3, QStringLiteral("2990.4"));
+        cells.setText(3, QStringLiteral("2990.6"), QString());
+        cells.align(1, Qt::AlignRight);
+        cells.align(4, Qt::AlignRight);
+    }
+    for (int column = 0; column < 5; ++column) {
+        const QTableWidgetItem* a = inPlace.item(0, column);
+        const QTableWidgetItem* b = written.item(0, column);
+        QCOMPARE(b != nullptr, a != nullptr);
+        if (!a) {
+            continue;
+        }
+        for (const int role : {int(Qt::DisplayRole), int(Qt::WhatsThisRole), int(Qt::TextAlignmentRole)}) {
+            QCOMPARE(b->data(role), a->data(role));
+        }
+    }
+}
+
+// The working page finds each order's row after the rows were sorted and after a row above went.
+void TestOrderViews::rowsFollowedThroughSortingAndRemoval() {
+    QVERIFY(startSession());
+    QTableWidgetEx* w = working().table();
+    std::vector<std::uint32_t> orders;
+    for (const double price : {2900.0, 2910.0, 2920.0, 2930.0}) {
+        orders.push_back(restingOrder(kAccountA, kFuture, '1', price, 1));
+        QVERIFY(orders.back() != 0);
+    }
+    const auto rowsFound = [&] {
+        for (int row = 0; row < w->rowCount(); ++row) {
+            const std::uint32_t id = cell(w, row, WorkingOrderDialog::IdColumn).toUInt();
+            if (working().rowOfOrder(id) != row) {
+                return false;
+            }
+        }
+        return true;
+    };
+    QVERIFY(rowsFound());
+    w->sortByColumn(WorkingOrderDialog::PriceColumn, Qt::DescendingOrder);
+    QCOMPARE(cell(w, 0, WorkingOrderDialog::IdColumn), QString::number(orders[3]));
+    QVERIFY(rowsFound());
+    // Ended by the server: the row goes from above the others.
+    QVERIFY(sim().endOrder(orders[2], 'C'));
+    QVERIFY(waitUntil([&] { return w->rowCount() == 3; }));
+    QCOMPARE(working().rowOfOrder(orders[2]), -1);
+    QVERIFY(rowsFound());
+    QVERIFY(sim().endOrder(orders[3], 'C'));
+    QVERIFY(waitUntil([&] { return w->rowCount() == 2; }));
+    QVERIFY(rowsFound());
+    QCOMPARE(working().rowOfOrder(orders[1]), 0);
+    QCOMPARE(working().rowOfOrder(orders[0]), 1);
 }
 
 // On an exchange that takes no native amendment, a quantity picked in the popup cancels the order and
