@@ -330,28 +330,3 @@ void HotQuoteItemDelegate::paintCell(QPainter* painter, const QStyleOptionViewIt
     }
     painter->setPen(oldPen);
 }
-
-HotQuoteTableStyle::HotQuoteTableStyle(QStyle* base)
-    : QProxyStyle(base),
-      m_drawsPanels(baseStyle()->metaObject()->className() == QByteArrayView("QFusionStyle")) {}
-
-void HotQuoteTableStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option,
-                                       QPainter* painter, const QWidget* widget) const {
-    const auto* item = qstyleoption_cast<const QStyleOptionViewItem*>(option);
-    if (element != PE_PanelItemViewRow || !m_drawsPanels || !item) {
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
-        return;
-    }
-    QPalette::ColorGroup group = (widget ? widget->isEnabled() : item->state.testFlag(State_Enabled))
-                                     ? QPalette::Normal
-                                     : QPalette::Disabled;
-    if (group == QPalette::Normal && !item->state.testFlag(State_Active)) {
-        group = QPalette::Inactive;
-    }
-    if (item->state.testFlag(State_Selected) &&
-        proxy()->styleHint(SH_ItemView_ShowDecorationSelected, option, widget)) {
-        painter->fillRect(item->rect, item->palette.brush(group, QPalette::Highlight));
-    } else if (item->features.testFlag(QStyleOptionViewItem::Alternate)) {
-        painter->fillRect(item->rect, item->palette.brush(group, QPalette::AlternateBase));
-    }
-}

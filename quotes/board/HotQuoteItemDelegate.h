@@ -31,7 +31,6 @@
 #include <QFont>
 #include <QGlyphRun>
 #include <QHash>
-#include <QProxyStyle>
 #include <QRawFont>
 #include <QStaticText>
 #include <QString>
@@ -104,27 +103,4 @@ private:
     bool m_placesNumbers = true;
     mutable NumberGlyphs m_numbers; // for m_font
     mutable QGlyphRun m_numberRun;  // reused for every number text painted
-};
-
-// The quote board table's style: the application's style, except that the panel behind each cell
-// (PE_PanelItemViewRow: the selection or alternate row fill) is drawn here when that style is Fusion.
-// Fusion works out its outline colours from the palette, through HSV, for every primitive it draws, and
-// the table asks for this one once per cell painted; Fusion draws it as the common style does, with the
-// same fills. Any other base style draws it itself.
-class HotQuoteTableStyle : public QProxyStyle {
-    Q_OBJECT
-    Q_DISABLE_COPY_MOVE(HotQuoteTableStyle)
-
-public:
-    // Takes base, as QProxyStyle does.
-    explicit HotQuoteTableStyle(QStyle* base);
-
-    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
-                       const QWidget* widget = nullptr) const override;
-
-    // Whether the panels are drawn here rather than by the base style.
-    bool drawsPanels() const { return m_drawsPanels; }
-
-private:
-    bool m_drawsPanels = false;
 };

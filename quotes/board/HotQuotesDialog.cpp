@@ -24,7 +24,6 @@
 #include "ui_HotQuotesPanel.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QContextMenuEvent>
 #include <QCursor>
 #include <QDragEnterEvent>
@@ -34,7 +33,6 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QSignalBlocker>
-#include <QStyleFactory>
 #include <QTableWidgetItem>
 #include <QTimerEvent>
 #include <QTreeWidget>
@@ -123,10 +121,6 @@ HotQuotesDialog::HotQuotesDialog(IniSetting* settings, QWidget* parent)
 
 HotQuotesDialog::~HotQuotesDialog() {
     m_ticket.reset();
-    // The table outlives this body (a child widget); it must not keep a style about to go.
-    if (m_tableStyle) {
-        table()->setStyle(nullptr);
-    }
     if (m_timerId != 0) {
         killTimer(m_timerId);
     }
@@ -168,11 +162,6 @@ void HotQuotesDialog::setUpTable() {
     delegate->setDrawsGrid(true);
     t->setShowGrid(false);
     t->setItemDelegate(delegate);
-    // The application's style, with the cells' row panels drawn without Fusion's colour work for each.
-    if (QStyle* base = QStyleFactory::create(QApplication::style()->name())) {
-        m_tableStyle = std::make_unique<HotQuoteTableStyle>(base);
-        t->setStyle(m_tableStyle.get());
-    }
     t->setAlternatingRowColors(true);
     t->setEditTriggers(QAbstractItemView::NoEditTriggers);
     QHeaderView* header = t->horizontalHeader();

@@ -42,7 +42,6 @@
 namespace Ui {
 class HotQuotesPanel;
 }
-class HotQuoteTableStyle;
 class IniSetting;
 class NewOrderDialogEx;
 class QAction;
@@ -212,7 +211,6 @@ private:
     void openOrderTicket(const SecurityDefinition& definition, const HotQuoteTrade& trade);
 
     std::unique_ptr<Ui::HotQuotesPanel> m_ui;
-    std::unique_ptr<HotQuoteTableStyle> m_tableStyle; // the table's, while it is set there
     QStringList m_columnOrder;
     QStringList m_shownColumns;
     QStringList m_hiddenColumns;

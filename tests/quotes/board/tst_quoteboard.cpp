@@ -1002,44 +1002,6 @@ private Q_SLOTS:
         QVERIFY2(delegate->placesNumbersByAdvances(larger), "numbers laid out as other texts");
     }
 
-    // The board table's style draws the cells' row panels (the alternate rows, the selection) with the
-    // pixels of the application's own style, enabled or not, in an active window or not.
-    void rowPanelsAsTheStyleDrawsThem() {
-        auto board = newBoard("[HotQuotesList]\nInstrumentList=\"213(1,0) 214(0,1) 215(0,0) \"\n");
-        MarketDataUpdate u = quote(213, 3000.2f, 5, 3000.4f, 3, 3000.4f, 3000.0f);
-        setDepth(u, '1', 2, 3000.0f, 7);
-        pushQuote(u);
-        pushQuote(quote(215, 3600.0f, 2, 3600.2f, 1, 3600.0f, 3610.0f));
-        QTableWidget* t = board->table();
-        auto* style = qobject_cast<HotQuoteTableStyle*>(t->style());
-        QVERIFY(style != nullptr);
-        QVERIFY(style->drawsPanels());
-        QCOMPARE(style->baseStyle()->name(), QApplication::style()->name());
-        const auto select = [&](int row, int column) {
-            t->selectionModel()->select(t->model()->index(row, column), QItemSelectionModel::Select);
-        };
-        select(0, board->columnIndex(HotQuoteColumn::BidPx));
-        select(1, board->columnIndex(HotQuoteColumn::AskVol));
-        select(3, board->columnIndex(HotQuoteColumn::Contract));
-        t->setCurrentCell(2, board->columnIndex(HotQuoteColumn::BidVol), QItemSelectionModel::Select);
-        const auto compare = [&](const char* when) {
-            const QImage ours = t->viewport()->grab().toImage();
-            t->setStyle(nullptr);
-            const QImage standard = t->viewport()->grab().toImage();
-            t->setStyle(style);
-            QVERIFY2(ours == standard, when);
-        };
-        compare("enabled");
-        t->setEnabled(false);
-        compare("disabled");
-        t->setEnabled(true);
-        QWidget other;
-        other.show();
-        other.activateWindow();
-        QApplication::setActiveWindow(&other);
-        compare("inactive");
-    }
-
     // A quote repaints the cells it changed, not its whole row, nor the other rows.
     void quoteRepaintsItsChangedCells() {
         auto board = newBoard("[HotQuotesList]\nInstrumentList=\"213(0,0) 215(0,0) \"\n");
