@@ -247,11 +247,16 @@ void ReflectorDialog::setCell(int row, int column, const QString& text, const QS
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         t->setItem(row, column, item);
     }
-    // Unchanged cells are left alone, so a quote that moves one price repaints only the cells it moved.
-    if (item->text() != text) {
+    // Unchanged cells are left alone, so a quote that moves one price repaints only the cells it moved; a
+    // cell whose text and hidden text both change (a price row moved) is written, and repainted, once.
+    const bool textChanged = item->text() != text;
+    const bool hiddenChanged = item->whatsThis() != hidden;
+    if (textChanged && hiddenChanged) {
+        t->model()->setItemData(t->model()->index(row, column),
+                                {{Qt::DisplayRole, text}, {Qt::WhatsThisRole, hidden}});
+    } else if (textChanged) {
         item->setText(text);
-    }
-    if (item->whatsThis() != hidden) {
+    } else if (hiddenChanged) {
         item->setWhatsThis(hidden);
     }
 }

@@ -5,6 +5,9 @@
 
 #include <QIcon>
 #include <QPainter>
+#include <QTextOption>
+
+#include <algorithm>
 
 const QColor ReflectorTableDelegate::kSlate(113, 127, 144);
 const QColor ReflectorTableDelegate::kGreen(145, 237, 146);
@@ -37,7 +40,26 @@ void drawFrame(QPainter* painter, const QRect& r) {
     painter->fillRect(QRect(r.left() + w - 1, r.top(), 1, h), ReflectorTableDelegate::kFrame);
 }
 
+// Whether drawText lays the text out as it is: it first rewrites line breaks, tabs, length variants and
+// (with some flags) mnemonics, and spaces at an edge change how its width is measured.
+bool laidOutAsIs(const QString& text) {
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace()) {
+        return false;
+    }
+    return std::none_of(text.cbegin(), text.cend(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u < 0x20 || u == 0x7f || u == 0x9c || u == u'&' || u == 0x2028 || u == 0x2029;
+    });
+}
+
+// Wide enough that no text wraps, as drawText sets it for a line that does not wrap.
+constexpr qreal kUnwrappedLineWidth = 0x01000000;
+
 } // namespace
+
+std::size_t ReflectorTableDelegate::TextKeyHash::operator()(const TextKey& key) const noexcept {
+    return qHashMulti(0, key.text, key.width, key.height, key.dpi, static_cast<int>(key.direction));
+}
 
 ReflectorTableDelegate::ReflectorTableDelegate(ReflectorDialog* ladder, QObject* parent)
     : QItemDelegate(parent), m_ladder(ladder),
@@ -46,13 +68,12 @@ ReflectorTableDelegate::ReflectorTableDelegate(ReflectorDialog* ladder, QObject*
 
 void ReflectorTableDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option,
                                    const QModelIndex& index) const {
-    painter->save();
+    // Fills and pictures leave the painter's state as it was; only the text saves and restores it.
     if (index.column() == ReflectorDialog::BP || index.column() == ReflectorDialog::AP) {
         paintPullCell(painter, option, index);
     } else {
         paintValueCell(painter, option, index);
     }
-    painter->restore();
 }
 
 void ReflectorTableDelegate::paintPullCell(QPainter* painter, const QStyleOptionViewItem& option,
@@ -148,23 +169,75 @@ void ReflectorTableDelegate::paintValueCell(QPainter* painter, const QStyleOptio
 
 void ReflectorTableDelegate::drawFittedText(QPainter* painter, const QFont& font, const QRect& rect,
                                             const QString& text) const {
-    const QPaintDevice* device = painter->device();
-    const QString key = font.key() + QLatin1Char('\x1f') + QString::number(rect.width()) + QLatin1Char('x') +
-                        QString::number(rect.height()) + QLatin1Char('@') +
-                        QString::number(device ? device->logicalDpiY() : 0) + QLatin1Char('\x1f') + text;
-    const auto it = m_fittedFonts.constFind(key);
-    if (it != m_fittedFonts.constEnd()) {
-        painter->setFont(*it);
-    } else {
-        painter->setFont(font);
-        fitFontToRect(painter, Qt::AlignCenter, rect, text);
-        if (m_fittedFonts.size() >= kMaxFittedFonts) {
-            m_fittedFonts.clear();
-        }
-        m_fittedFonts.insert(key, painter->font());
-    }
+    painter->save();
+    painter->setFont(font);
+    const FittedText& fitted = fittedText(painter, rect, text);
     painter->setPen(Qt::black);
-    painter->drawText(rect, Qt::AlignCenter, text);
+    if (!fitted.layout) {
+        painter->setFont(fitted.font);
+        painter->drawText(rect, Qt::AlignCenter, text);
+        painter->restore();
+        return;
+    }
+    // Placed as drawText places a single line centred in the rectangle, clipped to it only when the text
+    // overflows it.
+    const QRectF r(rect);
+    const qreal top = (r.height() - fitted.height) / 2;
+    const QRectF bounds(r.x() + (r.width() - fitted.width) / 2, r.y() + top, fitted.width, fitted.height);
+    if (!r.contains(bounds)) {
+        painter->setClipRect(r, Qt::IntersectClip);
+    }
+    fitted.layout->lineAt(0).draw(painter, QPointF(r.x() + (r.width() - fitted.advance) / 2, r.y() + top));
+    painter->restore();
+}
+
+const ReflectorTableDelegate::FittedText&
+ReflectorTableDelegate::fittedText(QPainter* painter, const QRect& rect, const QString& text) const {
+    // The kept texts hold for one base font; another (a language or font change) starts them again.
+    const QFont& base = painter->font();
+    if (base != m_textBaseFont || base.resolveMask() != m_textBaseFont.resolveMask()) {
+        m_fittedTexts.clear();
+        m_textBaseFont = base;
+    }
+    const QPaintDevice* device = painter->device();
+    TextKey key{text, rect.width(), rect.height(), device ? device->logicalDpiY() : 0,
+                painter->layoutDirection()};
+    const auto it = m_fittedTexts.find(key);
+    if (it != m_fittedTexts.end()) {
+        return *it->second;
+    }
+
+    auto fitted = std::make_unique<FittedText>();
+    fitFontToRect(painter, Qt::AlignCenter, rect, text);
+    fitted->font = painter->font();
+    if (laidOutAsIs(text)) {
+        // One line laid out as drawText lays it out: left-aligned (it centres the line itself), in the
+        // painter's direction, never wrapped, at the origin; its glyphs kept for later frames.
+        fitted->layout = std::make_unique<QTextLayout>(text, fitted->font);
+        QTextOption textOption;
+        textOption.setAlignment(Qt::AlignLeft);
+        textOption.setTextDirection(painter->layoutDirection());
+        fitted->layout->setTextOption(textOption);
+        fitted->layout->setCacheEnabled(true);
+        fitted->layout->beginLayout();
+        QTextLine line = fitted->layout->createLine();
+        if (line.isValid()) {
+            line.setLineWidth(kUnwrappedLineWidth);
+            line.setPosition(QPointF(0, 0));
+        }
+        fitted->layout->endLayout();
+        if (line.isValid()) {
+            fitted->width = line.naturalTextWidth();
+            fitted->advance = line.horizontalAdvance();
+            fitted->height = line.ascent() + line.descent();
+        } else {
+            fitted->layout.reset();
+        }
+    }
+    if (m_fittedTexts.size() >= kMaxFittedTexts) {
+        m_fittedTexts.clear();
+    }
+    return *m_fittedTexts.emplace(std::move(key), std::move(fitted)).first->second;
 }
 
 QSize ReflectorTableDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -24,6 +24,7 @@
 #include "quotes/ladder/PriceDepthDialog.h"
 #include "quotes/ladder/ReflectorDialog.h"
 #include "quotes/ladder/ReflectorManager.h"
+#include "quotes/ladder/ReflectorTableDelegate.h"
 #include "shell/MyCornerData.h"
 #include "shell/QPriceTicksWidget.h"
 #include "shell/QTableWidgetEx.h"
@@ -34,15 +35,19 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QtTest/qtestspontaneevent.h>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 using testsupport::SimSession;
@@ -146,6 +151,36 @@ std::size_t requestCount(SimSession& session) {
     return session.client().storedOrderMessageCount() + session.client().pendingNewOrders().size();
 }
 
+// A table of four price rows painted by the ladder's cell painter, with quantities, prices and own-order
+// quantities in its cells, as the ladder shows them.
+std::unique_ptr<QTableWidget> paintedTable() {
+    auto table = std::make_unique<QTableWidget>(4, Col::ColumnCount);
+    table->setItemDelegate(new ReflectorTableDelegate(nullptr, table.get()));
+    table->horizontalHeader()->hide();
+    table->verticalHeader()->hide();
+    table->setShowGrid(false);
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    for (int column = 0; column < Col::ColumnCount; ++column) {
+        table->setColumnWidth(column, 48);
+    }
+    for (int row = 0; row < table->rowCount(); ++row) {
+        table->setRowHeight(row, 21);
+        table->setItem(row, Col::BidQ, new QTableWidgetItem(QString::number(10 + row)));
+        table->setItem(row, Col::Price, new QTableWidgetItem(QString::number(3000.2 + row * 0.2, 'f', 1)));
+        table->setItem(row, Col::AskQ, new QTableWidgetItem(QString::number(12 + row)));
+    }
+    table->setItem(1, Col::MBQ, new QTableWidgetItem(QStringLiteral("3")));
+    table->setItem(2, Col::MAQ, new QTableWidgetItem(QStringLiteral("14")));
+    table->resize(360, 100);
+    table->show();
+    return table;
+}
+
+QImage picture(QWidget& widget) {
+    return widget.grab().toImage();
+}
+
 } // namespace
 
 class LadderWindowsTest : public QObject {
@@ -173,6 +208,9 @@ private Q_SLOTS:
     void depthPanelMarksAndCancel();
     void depthPanelKeys();
     void depthPanelClicks();
+    void cellTextAsDrawnText_data();
+    void cellTextAsDrawnText();
+    void cellTextFollowsChanges();
     void screenshots();
 
 private:
@@ -911,6 +949,111 @@ void LadderWindowsTest::depthPanelClicks() {
     QVERIFY(waitUntil([&] { return !client.isOnline(); }));
     click(panel.askTable(), 3, 2);
     QCOMPARE(opened.size(), std::size_t(2));
+}
+
+void LadderWindowsTest::cellTextAsDrawnText_data() {
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QSize>("cell");
+    QTest::addColumn<double>("pointSize");
+    const QStringList texts = {QStringLiteral("3000.2"),  QStringLiteral("12"),    QStringLiteral("1"),
+                               QStringLiteral("BUY"),     QStringLiteral("PRICE"), QStringLiteral("MKT"),
+                               QStringLiteral("M 3"),     QStringLiteral("100.4"), QString::fromUtf8("买入"),
+                               QString::fromUtf8("市价"), QStringLiteral("a\tb"),  QStringLiteral(" 7"),
+                               QStringLiteral("W&1")};
+    const QSize cells[] = {QSize(50, 19), QSize(73, 20), QSize(31, 17), QSize(120, 40), QSize(9, 6)};
+    for (const QString& text : texts) {
+        for (const QSize& cell : cells) {
+            for (const double pointSize : {9.0, 12.5}) {
+                QTest::addRow("%s %dx%d %.1fpt", qPrintable(text), cell.width(), cell.height(), pointSize)
+                    << text << cell << pointSize;
+            }
+        }
+    }
+}
+
+void LadderWindowsTest::cellTextAsDrawnText() {
+    // The painter's text is the text fitted to the cell (fitFontToRect) and drawn centred by drawText, to
+    // the pixel: on its first paint and on later ones, wherever the cell is.
+    QFETCH(QString, text);
+    QFETCH(QSize, cell);
+    QFETCH(double, pointSize);
+    // The same BidQ cell with the text and without it: its fill and frame do not depend on the text.
+    QStandardItemModel model(2, Col::ColumnCount);
+    QStandardItemModel empty(2, Col::ColumnCount);
+    model.setData(model.index(1, Col::BidQ), text);
+    const QModelIndex withText = model.index(1, Col::BidQ);
+    const QModelIndex withoutText = empty.index(1, Col::BidQ);
+    ReflectorTableDelegate delegate(nullptr);
+    QFont font = QApplication::font();
+    font.setPointSizeF(pointSize);
+    for (const QImage::Format format : {QImage::Format_RGB32, QImage::Format_ARGB32_Premultiplied}) {
+        for (const QPoint& at : {QPoint(1, 1), QPoint(4, 3), QPoint(1, 1), QPoint(7, 2)}) {
+            QStyleOptionViewItem option;
+            option.rect = QRect(at, cell);
+            option.font = font;
+            option.state = QStyle::State_Enabled;
+            const QSize size = cell + QSize(12, 8);
+
+            QImage expected(size, format);
+            expected.fill(Qt::white);
+            {
+                QPainter painter(&expected);
+                delegate.paint(&painter, option, withoutText);
+                painter.setFont(font);
+                fitFontToRect(&painter, Qt::AlignCenter, option.rect, text);
+                painter.setPen(Qt::black);
+                painter.drawText(option.rect, Qt::AlignCenter, text);
+            }
+            QImage painted(size, format);
+            painted.fill(Qt::white);
+            {
+                QPainter painter(&painted);
+                delegate.paint(&painter, option, withText);
+            }
+            QVERIFY2(
+                painted == expected,
+                qPrintable(QStringLiteral("format %1 at %2,%3").arg(int(format)).arg(at.x()).arg(at.y())));
+        }
+    }
+}
+
+void LadderWindowsTest::cellTextFollowsChanges() {
+    // After its texts were painted once, the painter paints a changed text, font, cell size or direction
+    // as a painter that never saw the old one does.
+    const std::unique_ptr<QTableWidget> used = paintedTable();
+    std::vector<std::function<void(QTableWidget&)>> changes;
+    const auto asFresh = [&](const std::function<void(QTableWidget&)>& change) {
+        const QImage before = picture(*used);
+        change(*used);
+        changes.push_back(change);
+        const QImage after = picture(*used);
+        const std::unique_ptr<QTableWidget> fresh = paintedTable();
+        for (const auto& made : changes) {
+            made(*fresh);
+        }
+        if (after == before) {
+            qWarning("the change painted nothing new");
+            return false;
+        }
+        return after == picture(*fresh);
+    };
+    QVERIFY(picture(*used) == picture(*paintedTable()));
+    QVERIFY(asFresh([](QTableWidget& t) { t.item(1, Col::BidQ)->setText(QStringLiteral("13")); }));
+    QVERIFY(asFresh([](QTableWidget& t) { t.item(2, Col::Price)->setText(QStringLiteral("3000.2")); }));
+    QVERIFY(asFresh([](QTableWidget& t) {
+        QFont font = t.font();
+        font.setPointSizeF(font.pointSizeF() * 1.5);
+        t.setFont(font);
+    }));
+    QVERIFY(asFresh([](QTableWidget& t) { t.setFont(QFont(QStringLiteral("Monospace"), 8)); }));
+    QVERIFY(asFresh([](QTableWidget& t) {
+        for (int row = 0; row < t.rowCount(); ++row) {
+            t.setRowHeight(row, 15);
+        }
+        t.setColumnWidth(Col::BidQ, 70);
+    }));
+    QVERIFY(asFresh([](QTableWidget& t) { t.setLayoutDirection(Qt::RightToLeft); }));
+    QVERIFY(asFresh([](QTableWidget& t) { t.item(0, Col::AskQ)->setText(QString()); }));
 }
 
 void LadderWindowsTest::screenshots() {
