@@ -15,15 +15,27 @@
 // column and row are filled in the grid colour. The table strokes its grid as lines pixel by pixel over
 // the whole repainted area, which on a board of hundreds of rows costs more than the cells' texts; two
 // filled one-pixel rectangles per cell give the same pixels (the style's grid colour is opaque) for a
-// fraction of that. Main thread only.
+// fraction of that.
+//
+// Texts made only of digits and the signs numbers are written with (the prices, quantities and times
+// that change on every quote, many of them new texts each time) are placed glyph by glyph from each
+// character's glyph and advance, with no shaping. The delegate takes those from a layout of a text
+// holding every run of three such characters, once per font, and uses them only if that layout placed
+// every glyph at the sum of the advances before it (no kerning, ligature or contextual form among them)
+// and came out as wide as that sum; for any other font such texts are laid out like the rest. Main thread
+// only.
 
 #include "shell/MyItemDelegate.h"
 
 #include <QColor>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
+#include <QRawFont>
 #include <QStaticText>
 #include <QString>
+
+#include <array>
 
 class HotQuoteItemDelegate : public MyItemDelegate {
     Q_OBJECT
@@ -44,11 +56,31 @@ public:
     // How many laid-out texts are kept at most: two generations of half as many each.
     static constexpr int kMaxCachedTexts = 8192;
     int cachedTexts() const { return static_cast<int>(m_texts.size() + m_previousTexts.size()); }
+    // Whether number texts in this font are placed from the glyphs' advances (see above); false before the
+    // first number text was painted in it.
+    bool placesNumbersByAdvances(const QFont& font) const {
+        return m_placesNumbers && font == m_font && m_numbers.usable;
+    }
+    // Off: number texts are laid out like the rest (to compare the two).
+    void setPlacesNumbersByAdvances(bool places);
+
+    // The characters numbers are written with.
+    static constexpr char kNumberChars[] = "0123456789.,:-+%";
+    static constexpr int kNumberCharCount = static_cast<int>(sizeof kNumberChars) - 1;
+    // Longer number texts are laid out like the rest.
+    static constexpr int kMaxNumberLength = 48;
 
 private:
     // The cell inside its grid lines.
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
     const QStaticText& layout(const QString& text, const QFont& font) const;
+    // Starts the caches again for another font.
+    void useFont(const QFont& font) const;
+    // The glyphs and advances of the number characters in m_font, and whether they can be used.
+    void prepareNumbers() const;
+    // Whether text is a number text m_numbers can place: its size at the point painted from.
+    bool numberSize(const QString& text, QSizeF* size) const;
+    void drawNumber(QPainter* painter, const QPointF& topLeft, const QString& text) const;
     QColor gridColour(const QStyleOptionViewItem& option) const;
 
     bool m_drawsGrid = false;
@@ -58,4 +90,17 @@ private:
     mutable QHash<QString, QStaticText> m_texts;
     mutable QHash<QString, QStaticText> m_previousTexts; // the generation before m_texts
     mutable QFont m_font;                                // the font m_texts were laid out in
+
+    struct NumberGlyphs {
+        bool prepared = false;
+        bool usable = false;
+        QRawFont rawFont;
+        qreal baseline = 0; // the glyphs' baseline below the text's top
+        qreal height = 0;   // the height of a laid-out text
+        std::array<quint32, kNumberCharCount> glyphs{};
+        std::array<qreal, kNumberCharCount> advances{};
+    };
+    bool m_placesNumbers = true;
+    mutable NumberGlyphs m_numbers; // for m_font
+    mutable QGlyphRun m_numberRun;  // reused for every number text painted
 };

@@ -936,6 +936,90 @@ private Q_SLOTS:
         QCOMPARE(ours.second, standard.second);
     }
 
+    // Number texts, which the delegate places from their glyphs' advances, come out as when it lays them out
+    // like other texts: every number character, every alignment, colours, selection and focus, each picture
+    // taken twice (the second from what the delegate kept), and again after the texts, colours and font
+    // change.
+    void numbersPaintAsLaidOutTexts() {
+        constexpr int kRows = 8;
+        constexpr int kColumns = 4;
+        const QString patterns[] = {"%1.2",     "-0.%1",   "+%1.75%", "10:%1:45", "1,%1,567", "%1",
+                                    "-1,%1.00", "0.000%1", "%1%",     "+%1",      "%1:%1",    "%1-%1"};
+        const Qt::Alignment alignments[] = {
+            Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignVCenter,
+            Qt::AlignHCenter | Qt::AlignVCenter, Qt::AlignRight | Qt::AlignTop};
+        const auto fill = [&](QTableWidget& t, int round) {
+            const QColor colours[] = {kUp, kDown, QColor(Qt::black), QColor(30, 60, 200 - 40 * round)};
+            for (int row = 0; row < kRows; ++row) {
+                for (int column = 0; column < kColumns; ++column) {
+                    const int k = row * kColumns + column;
+                    const QString text =
+                        patterns[(k + round) % std::size(patterns)].arg(k * 7919 + round * 104729);
+                    auto* item = t.item(row, column);
+                    if (!item) {
+                        item = new QTableWidgetItem;
+                        t.setItem(row, column, item);
+                    }
+                    item->setText(text);
+                    item->setTextAlignment(alignments[(k + round) % std::size(alignments)]);
+                    if ((k + round) % 5 != 0) {
+                        item->setForeground(colours[(k + round) % std::size(colours)]);
+                    } else {
+                        item->setData(Qt::ForegroundRole, QVariant());
+                    }
+                }
+            }
+        };
+        QTableWidget standard(kRows, kColumns);
+        auto* layingOut = new HotQuoteItemDelegate(&standard);
+        layingOut->setPlacesNumbersByAdvances(false);
+        standard.setItemDelegate(layingOut);
+        QTableWidget ours(kRows, kColumns);
+        auto* delegate = new HotQuoteItemDelegate(&ours);
+        ours.setItemDelegate(delegate);
+        for (QTableWidget* t : {&standard, &ours}) {
+            t->setAlternatingRowColors(true);
+            t->resize(520, 300);
+            t->show();
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(&ours));
+        const auto same = [&](const char* when) {
+            for (int pass = 0; pass < 2; ++pass) {
+                const QImage expected = standard.grab().toImage();
+                QImage image = ours.grab().toImage();
+                QVERIFY2(image == expected, when);
+                QImage rendered(ours.size(), QImage::Format_ARGB32_Premultiplied);
+                QImage renderedExpected(standard.size(), QImage::Format_ARGB32_Premultiplied);
+                ours.render(&rendered);
+                standard.render(&renderedExpected);
+                QVERIFY2(rendered == renderedExpected, when);
+            }
+        };
+        for (int round = 0; round < 3; ++round) {
+            fill(standard, round);
+            fill(ours, round);
+            same("texts and colours");
+            QVERIFY2(delegate->placesNumbersByAdvances(ours.font()), "numbers laid out as other texts");
+            QVERIFY(!layingOut->placesNumbersByAdvances(standard.font()));
+        }
+        for (QTableWidget* t : {&standard, &ours}) {
+            t->setCurrentCell(2, 1);
+            t->item(3, 2)->setSelected(true);
+            t->item(5, 0)->setSelected(true);
+        }
+        same("selection and focus");
+        QFont larger = ours.font();
+        larger.setPointSizeF(larger.pointSizeF() * 1.3);
+        larger.setBold(true);
+        for (QTableWidget* t : {&standard, &ours}) {
+            t->setFont(larger);
+        }
+        fill(standard, 3);
+        fill(ours, 3);
+        same("another font");
+        QVERIFY2(delegate->placesNumbersByAdvances(larger), "numbers laid out as other texts");
+    }
+
     // A quote repaints the cells it changed, not its whole row, nor the other rows.
     void quoteRepaintsItsChangedCells() {
         auto board = newBoard("[HotQuotesList]\nInstrumentList=\"213(0,0) 215(0,0) \"\n");
