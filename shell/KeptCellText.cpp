@@ -32,7 +32,15 @@ bool displayText(const QVariant& value, const QStyleOptionViewItem& option, QStr
 
 } // namespace
 
-const QStaticText& KeptCellText::layout(const QString& text, const QFont& font) const {
+QStaticText laidOutPlainText(const QString& text, const QFont& font) {
+    QStaticText laidOut(text);
+    laidOut.setTextFormat(Qt::PlainText);
+    laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
+    laidOut.prepare(QTransform(), font);
+    return laidOut;
+}
+
+const QStaticText& KeptStaticTexts::layout(const QString& text, const QFont& font) {
     if (font != m_font) {
         m_texts.clear();
         m_previousTexts.clear();
@@ -42,21 +50,14 @@ const QStaticText& KeptCellText::layout(const QString& text, const QFont& font) 
     if (it != m_texts.end()) {
         return *it;
     }
-    // A full generation starts a new one and keeps the one before at hand: texts that keep coming back
-    // move over on their next use instead of being laid out again; texts seen once leave with their
-    // generation.
-    if (m_texts.size() >= kMaxKeptTexts / 2) {
+    if (m_texts.size() >= m_maxTexts / 2) {
         m_previousTexts = std::move(m_texts);
         m_texts = QHash<QString, QStaticText>();
     }
     if (const auto previous = m_previousTexts.constFind(text); previous != m_previousTexts.cend()) {
         it = m_texts.insert(text, *previous);
     } else {
-        QStaticText laidOut(text);
-        laidOut.setTextFormat(Qt::PlainText);
-        laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-        laidOut.prepare(QTransform(), font);
-        it = m_texts.insert(text, laidOut);
+        it = m_texts.insert(text, laidOutPlainText(text, font));
     }
     return *it;
 }
@@ -78,7 +79,7 @@ bool KeptCellText::paint(QPainter* painter, const QStyleOptionViewItem& option,
     // The standard delegate's text margins.
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-    const QStaticText* laidOut = text.isEmpty() ? nullptr : &layout(text, option.font);
+    const QStaticText* laidOut = text.isEmpty() ? nullptr : &m_texts.layout(text, option.font);
     if (laidOut &&
         (laidOut->size().width() > textRect.width() || laidOut->size().height() > textRect.height())) {
         return false; // elided there

@@ -24,6 +24,29 @@ class QModelIndex;
 class QPainter;
 class QStyleOptionViewItem;
 
+// Plain texts laid out in one font and kept between paints, in two generations: a full generation starts
+// a new one and keeps the one before at hand, so texts that keep coming back (prices, lots, statuses) move
+// over on their next use instead of being laid out again, while texts seen once (a growing day volume)
+// leave with their generation. Another font starts afresh. GUI thread only.
+class KeptStaticTexts {
+public:
+    // At most maxTexts are kept: two generations of half as many each.
+    explicit KeptStaticTexts(int maxTexts) : m_maxTexts(maxTexts) {}
+
+    // The text laid out in the font, as QStaticText lays out plain text.
+    const QStaticText& layout(const QString& text, const QFont& font);
+    int size() const { return static_cast<int>(m_texts.size() + m_previousTexts.size()); }
+
+private:
+    int m_maxTexts;
+    QHash<QString, QStaticText> m_texts;
+    QHash<QString, QStaticText> m_previousTexts; // the generation before m_texts
+    QFont m_font;                                // the font m_texts were laid out in
+};
+
+// A plain text laid out in the font, prepared for drawing without a transformation.
+QStaticText laidOutPlainText(const QString& text, const QFont& font);
+
 class KeptCellText {
 public:
     // How many laid-out texts are kept at most: two generations of half as many each.
@@ -31,14 +54,10 @@ public:
 
     // Draws the cell but for its focus frame; false, with nothing drawn, for a cell it does not cover.
     bool paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    int keptTexts() const { return static_cast<int>(m_texts.size() + m_previousTexts.size()); }
+    int keptTexts() const { return m_texts.size(); }
 
 private:
-    const QStaticText& layout(const QString& text, const QFont& font) const;
-
-    mutable QHash<QString, QStaticText> m_texts;
-    mutable QHash<QString, QStaticText> m_previousTexts; // the generation before m_texts
-    mutable QFont m_font;                                // the font m_texts were laid out in
+    mutable KeptStaticTexts m_texts{kMaxKeptTexts};
 };
 
 // MyItemDelegate with the plain text cells drawn from kept layouts.

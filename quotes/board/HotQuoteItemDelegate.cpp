@@ -59,14 +59,6 @@ QString everyRunOfThreeNumberChars() {
     return text;
 }
 
-QStaticText laidOutText(const QString& text, const QFont& font) {
-    QStaticText laidOut(text);
-    laidOut.setTextFormat(Qt::PlainText);
-    laidOut.setPerformanceHint(QStaticText::AggressiveCaching);
-    laidOut.prepare(QTransform(), font);
-    return laidOut;
-}
-
 } // namespace
 
 HotQuoteItemDelegate::HotQuoteItemDelegate(QObject* parent) : MyItemDelegate(parent) {}
@@ -77,8 +69,6 @@ void HotQuoteItemDelegate::setPlacesNumbersByAdvances(bool places) {
 
 void HotQuoteItemDelegate::useFont(const QFont& font) const {
     if (font != m_font) {
-        m_texts.clear();
-        m_previousTexts.clear();
         m_numbers = NumberGlyphs();
         m_font = font;
     }
@@ -146,7 +136,7 @@ void HotQuoteItemDelegate::prepareNumbers() const {
     for (const QChar c : sample) {
         width += numbers.advances[static_cast<std::size_t>(numberCharIndex(c.unicode()))];
     }
-    const QStaticText whole = laidOutText(sample, m_font);
+    const QStaticText whole = laidOutPlainText(sample, m_font);
     if (whole.size().width() != width) {
         return;
     }
@@ -191,27 +181,6 @@ void HotQuoteItemDelegate::drawNumber(QPainter* painter, const QPointF& topLeft,
     m_numberRun.setRawData(glyphs.data(), positions.data(), static_cast<int>(text.size()));
     painter->drawGlyphRun(topLeft, m_numberRun);
     m_numberRun.setRawData(nullptr, nullptr, 0); // the arrays leave with this call
-}
-
-const QStaticText& HotQuoteItemDelegate::layout(const QString& text, const QFont& font) const {
-    useFont(font);
-    auto it = m_texts.find(text);
-    if (it != m_texts.end()) {
-        return *it;
-    }
-    // A full cache starts again, keeping the texts of the generation before at hand: texts that keep coming
-    // back (prices, quantities) move over on their next use instead of being laid out again, while texts
-    // seen once (a growing day volume) leave with their generation.
-    if (m_texts.size() >= kMaxCachedTexts / 2) {
-        m_previousTexts = std::move(m_texts);
-        m_texts = QHash<QString, QStaticText>();
-    }
-    if (const auto previous = m_previousTexts.constFind(text); previous != m_previousTexts.cend()) {
-        it = m_texts.insert(text, *previous);
-    } else {
-        it = m_texts.insert(text, laidOutText(text, font));
-    }
-    return *it;
 }
 
 QSize HotQuoteItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {
@@ -281,7 +250,7 @@ void HotQuoteItemDelegate::paintCell(QPainter* painter, const QStyleOptionViewIt
     useFont(option.font);
     QSizeF textSize;
     const bool number = numberSize(text, &textSize);
-    const QStaticText* laidOut = text.isEmpty() || number ? nullptr : &layout(text, option.font);
+    const QStaticText* laidOut = text.isEmpty() || number ? nullptr : &m_texts.layout(text, option.font);
     if (laidOut) {
         textSize = laidOut->size();
     }

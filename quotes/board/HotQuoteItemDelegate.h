@@ -25,6 +25,7 @@
 // and came out as wide as that sum; for any other font such texts are laid out like the rest. Main thread
 // only.
 
+#include "shell/KeptCellText.h"
 #include "shell/MyItemDelegate.h"
 
 #include <QColor>
@@ -55,7 +56,7 @@ public:
 
     // How many laid-out texts are kept at most: two generations of half as many each.
     static constexpr int kMaxCachedTexts = 8192;
-    int cachedTexts() const { return static_cast<int>(m_texts.size() + m_previousTexts.size()); }
+    int cachedTexts() const { return m_texts.size(); }
     // Whether number texts in this font are placed from the glyphs' advances (see above); false before the
     // first number text was painted in it.
     bool placesNumbersByAdvances(const QFont& font) const {
@@ -73,8 +74,7 @@ public:
 private:
     // The cell inside its grid lines.
     void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const;
-    const QStaticText& layout(const QString& text, const QFont& font) const;
-    // Starts the caches again for another font.
+    // Starts the number glyphs again for another font.
     void useFont(const QFont& font) const;
     // The glyphs and advances of the number characters in m_font, and whether they can be used.
     void prepareNumbers() const;
@@ -87,9 +87,8 @@ private:
     mutable qint64 m_gridPaletteKey = -1; // the palette m_gridColour was taken for
     mutable QColor m_gridColour;
 
-    mutable QHash<QString, QStaticText> m_texts;
-    mutable QHash<QString, QStaticText> m_previousTexts; // the generation before m_texts
-    mutable QFont m_font;                                // the font m_texts were laid out in
+    mutable KeptStaticTexts m_texts{kMaxCachedTexts};
+    mutable QFont m_font; // the font m_numbers are for
 
     struct NumberGlyphs {
         bool prepared = false;
