@@ -1,14 +1,14 @@
 #!/usr/bin/env bash
 # Merges the translatable texts of the program's sources into the translation files: the foundation and the
-# trade client into quorvex_<language>.ts, each window area (shell, orders, quotes, chart) into its own
-# <area>_<language>.ts, and the folders listed in own_folders into <area>-<folder>_<language>.ts, so that
+# trade client into quorvex_<language>.ts, each window area (shell, orders, quotes, chart) and the program
+# into its own <area>_<language>.ts, and the folders listed in own_folders into <area>-<folder>_<language>.ts, so that
 # work on one window never touches another's file. New texts arrive unfinished; translate them (in Qt
 # Linguist or by editing the XML) before committing. Texts that vanished from the sources are dropped.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 lupdate="$(command -v lupdate || echo /usr/lib/qt6/bin/lupdate)"
 ts=data/translations
-own_folders=(orders/views quotes/ladder chart/widgets shell/main)
+own_folders=(orders/views quotes/ladder chart/widgets)
 
 run_lupdate() { # <name of the file pair> <sources...>
   local name=$1
@@ -17,7 +17,7 @@ run_lupdate() { # <name of the file pair> <sources...>
 }
 
 run_lupdate quorvex app client
-for area in shell orders quotes chart; do
+for area in shell orders quotes chart program; do
   [ -d "$area" ] || continue
   excluded=()
   for folder in "${own_folders[@]}"; do

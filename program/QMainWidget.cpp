@@ -1,4 +1,4 @@
-#include "shell/main/QMainWidget.h"
+#include "program/QMainWidget.h"
 
 #include "app/core/AppDataHelper.h"
 #include "app/core/DrawingHelpers.h"
@@ -44,8 +44,8 @@
 #include "shell/ShellClient.h"
 #include "shell/ShellEvents.h"
 #include "shell/StartupProgressDialog.h"
-#include "shell/main/CommandLine.h"
-#include "shell/main/LoginDialog.h"
+#include "program/CommandLine.h"
+#include "program/LoginDialog.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>

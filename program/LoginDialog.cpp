@@ -1,4 +1,4 @@
-#include "shell/main/LoginDialog.h"
+#include "program/LoginDialog.h"
 
 #include "app/core/AppDataHelper.h"
 #include "app/core/DBOperator.h"
@@ -20,8 +20,8 @@
 #include "shell/ReceiverSubscription.h"
 #include "shell/ServerSettingDialog.h"
 #include "shell/ShellClient.h"
-#include "shell/main/CommandLine.h"
-#include "shell/main/QMainWidget.h"
+#include "program/CommandLine.h"
+#include "program/QMainWidget.h"
 #include "ui_LoginDialog.h"
 
 #include <QFile>

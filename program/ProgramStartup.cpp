@@ -1,4 +1,4 @@
-#include "shell/main/ProgramStartup.h"
+#include "program/ProgramStartup.h"
 
 #include "app/core/AppDataHelper.h"
 #include "app/core/FontSetting.h"
@@ -6,8 +6,8 @@
 #include "app/core/Logger.h"
 #include "chart/model/IndicatorCatalogue.h"
 #include "client/tradeclient/TradeClient.h"
-#include "shell/main/CommandLine.h"
-#include "shell/main/LoginDialog.h"
+#include "program/CommandLine.h"
+#include "program/LoginDialog.h"
 
 #include <QApplication>
 #include <QDir>

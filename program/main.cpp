@@ -1,6 +1,6 @@
 // The program Quorvex.
 
-#include "shell/main/ProgramStartup.h"
+#include "program/ProgramStartup.h"
 
 int main(int argc, char** argv) {
     return runProgram(argc, argv);
