@@ -14,7 +14,7 @@
 #include "app/widgets/WindowHelpers.h"
 #include "chart/model/ChartDrawings.h"
 #include "chart/model/ChartSeries.h"
-#include "chart/model/ColorSettings.h"
+#include "shell/colours/ColorSettings.h"
 #include "chart/model/IndicatorCatalogue.h"
 #include "chart/model/TradeClientDataSource.h"
 #include "chart/widgets/QChart.h"

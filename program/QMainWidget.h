@@ -19,7 +19,7 @@
 // same user on again; the password reaches it on its standard input, never on its command line.
 // GUI thread only.
 
-#include "chart/model/ThemeConfig.h"
+#include "shell/colours/ThemeConfig.h"
 #include "chart/widgets/DrawingType.h"
 
 #include <QMainWindow>

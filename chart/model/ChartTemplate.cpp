@@ -1,7 +1,7 @@
 #include "chart/model/ChartTemplate.h"
 
 #include "app/core/IniSetting.h"
-#include "chart/model/ColorSettings.h"
+#include "shell/colours/ColorSettings.h"
 
 #include <iterator>
 

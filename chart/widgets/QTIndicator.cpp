@@ -4,7 +4,7 @@
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WindowHelpers.h"
 #include "chart/model/ChartTemplate.h"
-#include "chart/model/ColorSettings.h"
+#include "shell/colours/ColorSettings.h"
 #include "chart/widgets/ChartPainting.h"
 #include "chart/widgets/QCandleStick.h"
 #include "chart/widgets/QChart.h"

@@ -5,7 +5,7 @@
 #include "app/core/NumberHelpers.h"
 #include "app/core/OrderTexts.h"
 #include "app/widgets/WindowHelpers.h"
-#include "chart/model/ColorSettings.h"
+#include "shell/colours/ColorSettings.h"
 #include "client/core/LogicalPosition.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/ops/OrderOperations.h"

@@ -8,7 +8,7 @@
 #include "app/core/Vocabulary.h"
 #include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
-#include "chart/model/ColorSettings.h"
+#include "shell/colours/ColorSettings.h"
 #include "client/events/Events.h"
 #include "client/tradeclient/TradeClient.h"
 #include "client/wire/WireCodec.h"

@@ -12,7 +12,7 @@
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
-#include "chart/model/ColorSettings.h"
+#include "shell/colours/ColorSettings.h"
 #include "client/core/DisplayNames.h"
 #include "client/tradeclient/TradeClient.h"
 #include "client/wire/WireCodec.h"

@@ -1,8 +1,8 @@
 // The colour settings and the theme list: colour texts, the registered settings file, the active theme
 // and the price colours every window reads from it.
 #include "app/core/IniSetting.h"
-#include "chart/model/ColorSettings.h"
-#include "chart/model/ThemeConfig.h"
+#include "shell/colours/ColorSettings.h"
+#include "shell/colours/ThemeConfig.h"
 
 #include <QFile>
 #include <QTemporaryDir>

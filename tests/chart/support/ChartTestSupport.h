@@ -4,7 +4,7 @@
 
 #include "app/core/DBOperator.h"
 #include "app/core/IniSetting.h"
-#include "chart/model/ColorSettings.h"
+#include "shell/colours/ColorSettings.h"
 #include "client/core/DataAdaptor.h"
 
 #include <QFile>

@@ -1,7 +1,7 @@
-#include "chart/model/ColorSettings.h"
+#include "shell/colours/ColorSettings.h"
 
 #include "app/core/IniSetting.h"
-#include "chart/model/ThemeConfig.h"
+#include "shell/colours/ThemeConfig.h"
 
 #include <QStringList>
 
