@@ -151,7 +151,7 @@ void QCandleStick::paintWorkingOrders(QPainter& painter, const PaintFrame& frame
             const QString priceLabel =
                 priceText(static_cast<signed char>(decimals), static_cast<float>(price));
             const QString text = "#" + QString::number(order.OrderID) + " " +
-                                 (order.Side == '1' ? QObject::tr("Buy") : QObject::tr("Sell")) + " " +
+                                 (order.Side == '1' ? tr("Buy") : tr("Sell")) + " " +
                                  QString::number(order.OrderQty - order.CumQty) + " At " + priceLabel;
             const QRect box(l.plotLeft() + imageWidth, row, l.plot.width(),
                             std::max(l.plotBottom() - row, 0));

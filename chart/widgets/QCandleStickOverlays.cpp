@@ -227,7 +227,7 @@ bool QCandleStick::saveParentChart() {
     if (picture.save(path, format.isEmpty() ? nullptr : format.constData())) {
         return true;
     }
-    showMessageBox(QMessageBox::Warning, QObject::tr("Warning"),
+    showMessageBox(QMessageBox::Warning, tr("Warning"),
                    tr("The chart picture could not be saved to %1.").arg(path));
     return false;
 }

@@ -415,7 +415,7 @@ void QIndicatorProperties::onOKButtonClicked() {
     if (m_modified && m_target) {
         const QString problem = refusal();
         if (!problem.isEmpty()) {
-            showMessageBox(QMessageBox::Warning, QObject::tr("Warning"), problem);
+            showMessageBox(QMessageBox::Warning, tr("Warning"), problem);
             return;
         }
         m_target->info = m_info;

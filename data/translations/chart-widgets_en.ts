@@ -245,6 +245,18 @@
         <source>The chart picture could not be saved to %1.</source>
         <translation>The chart picture could not be saved to %1.</translation>
     </message>
+    <message>
+        <source>Buy</source>
+        <translation>Buy</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>Sell</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
 </context>
 <context>
     <name>QChart</name>
@@ -279,17 +291,13 @@
         <source>The value of %1 has more digits than a chart template keeps (6 significant digits).</source>
         <translation>The value of %1 has more digits than a chart template keeps (6 significant digits).</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>Warning</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
-    <message>
-        <source>Buy</source>
-        <translation>Buy</translation>
-    </message>
-    <message>
-        <source>Sell</source>
-        <translation>Sell</translation>
-    </message>
     <message>
         <source>Cancel Order</source>
         <translation>Cancel Order</translation>
@@ -305,10 +313,6 @@
     <message>
         <source>Do you really want to amend this order?</source>
         <translation>Do you really want to amend this order?</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>Warning</translation>
     </message>
 </context>
 <context>

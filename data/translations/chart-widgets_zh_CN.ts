@@ -245,6 +245,18 @@
         <source>The chart picture could not be saved to %1.</source>
         <translation>无法将图表图片保存到 %1。</translation>
     </message>
+    <message>
+        <source>Buy</source>
+        <translation>买入</translation>
+    </message>
+    <message>
+        <source>Sell</source>
+        <translation>卖出</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
 </context>
 <context>
     <name>QChart</name>
@@ -279,17 +291,13 @@
         <source>The value of %1 has more digits than a chart template keeps (6 significant digits).</source>
         <translation>%1 的值超出图表模板可保存的位数（6 位有效数字）。</translation>
     </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
 </context>
 <context>
     <name>QObject</name>
-    <message>
-        <source>Buy</source>
-        <translation>买入</translation>
-    </message>
-    <message>
-        <source>Sell</source>
-        <translation>卖出</translation>
-    </message>
     <message>
         <source>Cancel Order</source>
         <translation>撤单</translation>
@@ -305,10 +313,6 @@
     <message>
         <source>Do you really want to amend this order?</source>
         <translation>确定要修改此委托吗？</translation>
-    </message>
-    <message>
-        <source>Warning</source>
-        <translation>警告</translation>
     </message>
 </context>
 <context>

@@ -138,10 +138,6 @@ your administrator if really needed.</translation>
         <translation>Total Vol</translation>
     </message>
     <message>
-        <source>Unknown</source>
-        <translation>Unknown</translation>
-    </message>
-    <message>
         <source>STOCK</source>
         <translation>STOCK</translation>
     </message>

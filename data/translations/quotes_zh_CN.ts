@@ -138,10 +138,6 @@ your administrator if really needed.</source>
         <translation>成交量</translation>
     </message>
     <message>
-        <source>Unknown</source>
-        <translation>未知</translation>
-    </message>
-    <message>
         <source>STOCK</source>
         <translation>股票</translation>
     </message>

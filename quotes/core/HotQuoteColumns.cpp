@@ -58,7 +58,7 @@ std::uint32_t hotQuoteColumnId(const QString& key) {
 
 QString hotQuoteColumnName(std::uint32_t identifier) {
     const QString key = hotQuoteColumnKey(identifier);
-    return key.isEmpty() ? QObject::tr("Unknown") : trString(key);
+    return key.isEmpty() ? trString(QStringLiteral("Unknown")) : trString(key);
 }
 
 bool isHotQuoteColumnKey(const QString& key) {

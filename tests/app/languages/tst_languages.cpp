@@ -3,7 +3,9 @@
 #include "app/core/Vocabulary.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -115,6 +117,36 @@ private Q_SLOTS:
 
     // When marking the new language fails after the reset, the reset is undone:
     // the table never ends with no last-used row.
+    // All translation files of a language are compiled into one file; a text that two files carry in the
+    // same context is dropped from one of them by the compiler, so the files must not overlap, and every
+    // text of each language is translated.
+    void translationFilesCompileCleanly_data() {
+        QTest::addColumn<QString>("language");
+        QTest::newRow("en") << QStringLiteral("en");
+        QTest::newRow("zh_CN") << QStringLiteral("zh_CN");
+    }
+    void translationFilesCompileCleanly() {
+        QFETCH(QString, language);
+        const QDir folder(QStringLiteral(QUORVEX_SOURCE_DIR "/data/translations"));
+        const QStringList files =
+            folder.entryList({QStringLiteral("*_%1.ts").arg(language)}, QDir::Files, QDir::Name);
+        QVERIFY(!files.isEmpty());
+        QStringList arguments;
+        for (const QString& file : files) {
+            arguments << folder.filePath(file);
+        }
+        QTemporaryDir out;
+        arguments << QStringLiteral("-qm") << out.filePath(QStringLiteral("all.qm"));
+        QProcess lrelease;
+        lrelease.setProcessChannelMode(QProcess::MergedChannels);
+        lrelease.start(QStringLiteral(QUORVEX_LRELEASE), arguments);
+        QVERIFY(lrelease.waitForFinished(60000));
+        const QString output = QString::fromUtf8(lrelease.readAll());
+        QCOMPARE(lrelease.exitCode(), 0);
+        QVERIFY2(!output.contains(QStringLiteral("duplicate")), qPrintable(output));
+        QVERIFY2(output.contains(QStringLiteral(" and 0 unfinished)")), qPrintable(output));
+    }
+
     void failedMarkRollsBackTheReset() {
         LanguageSetting::setLanguage(QStringLiteral("English"));
         QVERIFY(run(m_db, QStringLiteral("create trigger refuseKlingon before update of "
