@@ -26,6 +26,15 @@ constexpr char kRejectOrderFilled = 'J';
 constexpr char kRejectOrderCanceled = 'K';
 constexpr char kRejectOrderRejected = 'L';
 
+constexpr int64_t kSecondsPerDay = 86400; // the day bars' day, counted from 1970-01-01 00:00 UTC
+
+// The reject text of an order refused because it would trade with the same account's resting order.
+std::string selfTradeText(uint32_t restingOrderId) {
+    return std::string("Self-Trade: would trade with order ")
+        .append(std::to_string(restingOrderId))
+        .append(" of the same account");
+}
+
 constexpr char kOrdTypeMarket = '1';
 constexpr char kOrdTypeLimit = '2';
 constexpr char kTifFak = '3';
@@ -105,6 +114,118 @@ Exchange::Exchange(const SimConfig& config, uint32_t anchorTime)
     }
 }
 
+void Exchange::continueIds(uint32_t nextOrderId, uint32_t nextExecId) {
+    m_nextOrderId = std::max(m_nextOrderId, nextOrderId);
+    m_nextExecId = std::max(m_nextExecId, nextExecId);
+}
+
+void Exchange::replaceOrders(const TradingDay* day) {
+    for (auto& [id, m] : m_markets) {
+        m->book = MatchingBook();
+    }
+    m_orders.clear();
+    m_newOrders.clear();
+    m_journals.clear();
+    m_changedOrders.clear();
+    m_newJournal.clear();
+    if (!day) {
+        return;
+    }
+    for (const SavedOrder& saved : day->orders) {
+        const uint32_t orderId = saved.current.OrderID;
+        OrderState& state = m_orders[orderId];
+        state = saved;
+        if (saved.takenClOrdId != 0) {
+            m_newOrders[{saved.current.UserID, saved.takenClOrdId}] = orderId;
+        }
+        Market* m = market(saved.current.InstrumentID);
+        if (saved.working && m) {
+            // Back into the book in OrderID order: the order in which they first rested.
+            m->book.add(orderId, saved.current.Side, saved.priceTicks, saved.current.LeavesQty);
+        }
+        m_nextOrderId = std::max(m_nextOrderId, orderId + 1);
+    }
+    m_journals = day->journals;
+}
+
+void Exchange::restore(const TradingDay& day) {
+    replaceOrders(&day);
+    for (const SavedMarket& saved : day.markets) {
+        Market* m = market(saved.instrumentId);
+        if (!m) {
+            continue;
+        }
+        m->walk.resume(saved.bidTicks, saved.lastPx, saved.lastVol);
+        for (const SimBar& minute : saved.minutes) {
+            m->history.restoreMinute(minute);
+        }
+    }
+}
+
+void Exchange::openSessions(uint64_t now) {
+    for (auto& [id, m] : m_markets) {
+        m->sessionDay = static_cast<int64_t>(now) / kSecondsPerDay;
+        const SimBar day = m->history.currentBar(kSecondsPerDay, static_cast<uint32_t>(now));
+        if (day.time != 0) {
+            m->walk.startSession(day.open, day.high, day.low, day.volume);
+        } else {
+            // Nothing traded yet today: the session opens at the last price, and the day's bar with it.
+            const float last = m->walk.quote().prices[QuoteState::LastPx];
+            m->walk.startSession(last, last, last, 0);
+            m->history.addPrint(static_cast<uint32_t>(now), last);
+            m_changedMarkets.insert(id);
+        }
+    }
+}
+
+void Exchange::keepSession(Effects& fx, Market& market, uint64_t now) {
+    const int64_t day = static_cast<int64_t>(now) / kSecondsPerDay;
+    if (day == market.sessionDay) {
+        return;
+    }
+    // A new day's bar begins: so does the session the quote shows, at the last price.
+    market.sessionDay = day;
+    const float last = market.walk.quote().prices[QuoteState::LastPx];
+    fx.quoteChanges[market.instr.id] |= market.walk.startSession(last, last, last, 0).bits;
+    market.history.addPrint(static_cast<uint32_t>(now), last);
+    m_changedMarkets.insert(market.instr.id);
+}
+
+OrderChanges Exchange::takeOrderChanges() {
+    OrderChanges changes;
+    for (const uint32_t id : m_changedOrders) {
+        const auto it = m_orders.find(id);
+        if (it != m_orders.end()) {
+            changes.orders.push_back(it->second);
+        }
+    }
+    changes.journal = std::move(m_newJournal);
+    changes.nextOrderId = m_nextOrderId;
+    changes.nextExecId = m_nextExecId;
+    m_changedOrders.clear();
+    m_newJournal.clear();
+    return changes;
+}
+
+std::vector<SavedMarket> Exchange::takeMarketChanges() {
+    std::vector<SavedMarket> changed;
+    for (const uint32_t id : m_changedMarkets) {
+        Market* m = market(id);
+        if (!m) {
+            continue;
+        }
+        SavedMarket saved;
+        saved.instrumentId = id;
+        saved.bidTicks = m->walk.bestBidTicks();
+        saved.lastPx = m->walk.quote().prices[QuoteState::LastPx];
+        saved.lastVol = m->walk.quote().quantities[QuoteState::LastVol];
+        saved.minutes = m->history.takeChangedMinutes();
+        changed.push_back(std::move(saved));
+    }
+    m_changedMarkets.clear();
+    return changed;
+}
+
 Market* Exchange::market(uint32_t instrumentId) {
     const auto it = m_markets.find(instrumentId);
     return it == m_markets.end() ? nullptr : it->second.get();
@@ -145,6 +266,7 @@ void Exchange::publish(Effects& fx, Order& message, bool journal) {
     std::vector<Order>& j = m_journals[message.AccountID];
     message.MsgID = static_cast<uint32_t>(j.size() + 1);
     j.push_back(message);
+    m_newJournal.push_back(message);
     fx.accountMessages.push_back(message);
 }
 
@@ -160,6 +282,7 @@ Order Exchange::makeReport(OrderState& state, char execType, char ordStatus, uin
     r.MsgID = 0;
     setFieldText(r.Text, "");
     setFieldText(r.ExecID, std::string("E").append(std::to_string(m_nextExecId++)));
+    m_changedOrders.insert(r.OrderID);
     const Market* m = market(r.InstrumentID);
     if (m) {
         const double multiplier = m->instr.tickValue / m->instr.tickSize;
@@ -173,6 +296,8 @@ Order Exchange::makeReport(OrderState& state, char execType, char ordStatus, uin
 }
 
 void Exchange::recordTrade(Effects& fx, Market& market, double price, int32_t quantity, uint64_t now) {
+    keepSession(fx, market, now);
+    m_changedMarkets.insert(market.instr.id);
     const PriceWalk::Change change = market.walk.recordTrade(price, quantity);
     market.history.addTrade(static_cast<uint32_t>(now), price, quantity);
     fx.quoteChanges[market.instr.id] |= change.bits;
@@ -213,6 +338,7 @@ Exchange::Effects Exchange::rejectNew(const Order& request, const UserSpec& user
     state.firstAnswer = report;
     if (request.ClOrdID != 0) {
         m_newOrders[{user.userId, request.ClOrdID}] = o.OrderID;
+        state.takenClOrdId = request.ClOrdID;
     }
     m_orders.emplace(o.OrderID, state);
     writeLog(LM_INFO, "Simulator - Order - rejected new order - user: %s, ClOrdID: %u, reason: %c, %s",
@@ -259,13 +385,22 @@ Exchange::Effects Exchange::newOrder(const Order& request, const UserSpec& user,
         return rejectNew(request, user, kRejectInvalidLimitPrice, "Invalid-Limit-Price", now);
     }
 
-    Effects fx;
     OrderState state;
     state.priceTicks = ticks;
+    state.takenClOrdId = request.ClOrdID;
     Order& o = state.current;
     takeRequest(o, request, user);
     o.Price = limit ? m->walk.priceOf(ticks) : 0.0;
     o.LeavesQty = request.OrderQty;
+    // An order that would trade with a resting order of its own account is refused whole, before it
+    // trades anything, as exchanges refuse a self-trade.
+    const MatchPlan plan = planMatch(*m, o, ticks);
+    if (plan.selfTradeWith != 0) {
+        return rejectNew(request, user, kRejectIncorrectOrderInfo, selfTradeText(plan.selfTradeWith).c_str(),
+                         now);
+    }
+
+    Effects fx;
     o.OrderID = m_nextOrderId++;
     setFieldText(o.ExchOrderID, std::string("SIM").append(std::to_string(o.OrderID)));
     setFieldText(o.ExchClOrdID, std::to_string(o.ClOrdID));
@@ -284,57 +419,77 @@ Exchange::Effects Exchange::newOrder(const Order& request, const UserSpec& user,
         "side: %c, qty: %d, price: %f",
         user.name.c_str(), o.OrderID, o.ClOrdID, o.AccountID, o.InstrumentID, o.Side, o.OrderQty, o.Price);
 
-    if (request.TimeInForce == kTifFok) {
+    if (request.TimeInForce == kTifFok && plan.quantity < stored.current.OrderQty) {
         // Fill or kill: only when the whole quantity is there now.
         Order& so = stored.current;
-        int64_t available = 0;
-        const bool buy = so.Side == '1';
-        const bool crossesQuote =
-            !limit || (buy ? ticks >= m->walk.bestAskTicks() : ticks <= m->walk.bestBidTicks());
-        if (m_syntheticFills && crossesQuote) {
-            available = so.OrderQty;
-        } else {
-            MatchingBook probe = m->book;
-            for (const auto& f :
-                 probe.match(so.Side, limit ? std::optional<int64_t>(ticks) : std::nullopt, so.OrderQty)) {
-                available += f.quantity;
-            }
-        }
-        if (available < so.OrderQty) {
-            stored.working = false;
-            so.LeavesQty = 0;
-            so.OrdStatus = '4';
-            so.ExecType = '4';
-            Order killed = makeReport(stored, '4', '4', now);
-            setFieldText(killed.Text, "Fill-or-kill order could not be filled");
-            publish(fx, killed, true);
-            return fx;
-        }
+        stored.working = false;
+        so.LeavesQty = 0;
+        so.OrdStatus = '4';
+        so.ExecType = '4';
+        Order killed = makeReport(stored, '4', '4', now);
+        setFieldText(killed.Text, "Fill-or-kill order could not be filled");
+        publish(fx, killed, true);
+        return fx;
     }
     matchIncoming(fx, *m, stored, now);
     return fx;
 }
 
-void Exchange::matchIncoming(Effects& fx, Market& market, OrderState& state, uint64_t now) {
-    Order& o = state.current;
-    const bool limit = o.OrdType == kOrdTypeLimit;
-    const auto fills = market.book.match(
-        o.Side, limit ? std::optional<int64_t>(state.priceTicks) : std::nullopt, o.LeavesQty);
-    for (const MatchingBook::Fill& f : fills) {
-        const double price = market.walk.priceOf(f.priceTicks);
-        OrderState& resting = m_orders.at(f.restingOrderId);
-        fill(fx, resting, price, f.quantity, now);
-        fill(fx, state, price, f.quantity, now);
-        recordTrade(fx, market, price, f.quantity, now);
+Exchange::MatchPlan Exchange::planMatch(const Market& market, const Order& incoming,
+                                        int64_t priceTicks) const {
+    MatchPlan plan;
+    const bool buy = incoming.Side == '1';
+    const bool limit = incoming.OrdType == kOrdTypeLimit;
+    auto within = [&](int64_t p) { return !limit || (buy ? p <= priceTicks : p >= priceTicks); };
+    // The displayed quote: its touch takes any quantity, when fills against the quote are on.
+    std::optional<int64_t> touch;
+    if (m_syntheticFills) {
+        const int64_t t = buy ? market.walk.bestAskTicks() : market.walk.bestBidTicks();
+        if (within(t)) {
+            touch = t;
+        }
     }
-    if (o.LeavesQty > 0 && m_syntheticFills) {
-        const bool buy = o.Side == '1';
-        const int64_t touch = buy ? market.walk.bestAskTicks() : market.walk.bestBidTicks();
-        if (!limit || (buy ? state.priceTicks >= touch : state.priceTicks <= touch)) {
-            const double price = market.walk.priceOf(touch);
-            const int32_t quantity = o.LeavesQty;
-            fill(fx, state, price, quantity, now);
-            recordTrade(fx, market, price, quantity, now);
+    int32_t left = incoming.LeavesQty;
+    for (const MatchingBook::Resting& r : market.book.opposite(
+             incoming.Side, limit ? std::optional<int64_t>(priceTicks) : std::nullopt, left)) {
+        if (left <= 0 || (touch && !(buy ? r.priceTicks < *touch : r.priceTicks > *touch))) {
+            break; // the touch is as good: it takes the rest
+        }
+        const auto resting = m_orders.find(r.orderId);
+        if (resting != m_orders.end() && resting->second.current.AccountID == incoming.AccountID) {
+            plan.selfTradeWith = r.orderId;
+            return plan;
+        }
+        const int32_t quantity = std::min(left, r.leaves);
+        plan.fills.push_back({r.orderId, r.priceTicks, quantity});
+        plan.quantity += quantity;
+        left -= quantity;
+    }
+    if (left > 0 && touch) {
+        plan.fills.push_back({0, *touch, left});
+        plan.quantity += left;
+    }
+    return plan;
+}
+
+void Exchange::matchIncoming(Effects& fx, Market& market, OrderState& state, uint64_t now) {
+    const MatchPlan plan = planMatch(market, state.current, state.priceTicks);
+    // Callers refuse a self-trade before they get here; an order that would make one trades nothing.
+    if (plan.selfTradeWith == 0) {
+        for (const PlannedFill& f : plan.fills) {
+            const double price = market.walk.priceOf(f.priceTicks);
+            if (f.restingOrderId != 0) {
+                OrderState& resting = m_orders.at(f.restingOrderId);
+                const int32_t left = resting.current.LeavesQty - f.quantity;
+                if (left > 0) {
+                    market.book.reduce(f.restingOrderId, left);
+                } else {
+                    market.book.remove(f.restingOrderId);
+                }
+                fill(fx, resting, price, f.quantity, now);
+            }
+            fill(fx, state, price, f.quantity, now);
+            recordTrade(fx, market, price, f.quantity, now);
         }
     }
     finishUnfilled(fx, market, state, now);
@@ -439,10 +594,21 @@ Exchange::Effects Exchange::amendOrder(const Order& request, const UserSpec& use
         return cancelReject(request, user, &state, kRejectInvalidLimitPrice, "Invalid-Limit-Price", now);
     }
 
-    Effects fx;
     const bool priceChanged = ticks != state.priceTicks;
     const int32_t leaves = request.OrderQty - o.CumQty;
     const bool larger = leaves > o.LeavesQty;
+    if (priceChanged) {
+        Order moved = o;
+        moved.LeavesQty = leaves;
+        const MatchPlan plan = planMatch(m, moved, ticks);
+        if (plan.selfTradeWith != 0) {
+            // The order stays as it was.
+            return cancelReject(request, user, &state, kRejectIncorrectOrderInfo,
+                                selfTradeText(plan.selfTradeWith).c_str(), now);
+        }
+    }
+
+    Effects fx;
     o.OrigClOrdID = o.ClOrdID;
     o.ClOrdID = request.ClOrdID;
     o.Price = m.walk.priceOf(ticks);
@@ -514,6 +680,8 @@ Exchange::Effects Exchange::stepMarket(uint32_t instrumentId, uint64_t now) {
     if (!m) {
         return fx;
     }
+    keepSession(fx, *m, now);
+    m_changedMarkets.insert(instrumentId);
     const PriceWalk::Change change = m->walk.step();
     fx.quoteChanges[instrumentId] |= change.bits;
     if (change.trade.happened) {
@@ -530,7 +698,11 @@ Exchange::Effects Exchange::setPrice(uint32_t instrumentId, double price, uint64
     if (!m) {
         return fx;
     }
+    keepSession(fx, *m, now);
+    m_changedMarkets.insert(instrumentId);
     fx.quoteChanges[instrumentId] |= m->walk.setPrice(price).bits;
+    // The day's bar follows the price the market was moved to, as the quote's high and low do.
+    m->history.addPrint(static_cast<uint32_t>(now), m->walk.quote().prices[QuoteState::LastPx]);
     sweepCrossed(fx, *m, now);
     return fx;
 }

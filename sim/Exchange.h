@@ -10,6 +10,7 @@
 #include "sim/MatchingBook.h"
 #include "sim/PriceWalk.h"
 #include "sim/SimConfig.h"
+#include "sim/TradingDay.h"
 
 #include <cstdint>
 #include <map>
@@ -27,6 +28,7 @@ struct Market {
     PriceWalk walk;
     MarketHistory history;
     MatchingBook book;
+    int64_t sessionDay = -1; // the day (UTC, as the day bars count) whose session the quote shows
 };
 
 class Exchange {
@@ -44,7 +46,28 @@ public:
         std::set<uint32_t> tradedInstruments;
     };
 
+    // The generated history of every market ends at anchorTime, where the live market begins.
     Exchange(const SimConfig& config, uint32_t anchorTime);
+
+    // Takes back the orders, journals and markets of a saved day (after construction, before anything
+    // else). Markets of instruments the configuration no longer has are skipped.
+    void restore(const TradingDay& day);
+    // A new trading day of orders: every order, journal and resting order is forgotten and the saved
+    // day's, when given, taken instead. The markets go on as they are; ids continue.
+    void replaceOrders(const TradingDay* day);
+    // Opens each market's session as the history's bar of the current day holds it, so the quote's open,
+    // high, low and volume are that bar's (called once the markets are restored).
+    void openSessions(uint64_t now);
+
+    // What changed in the orders since the last call (written to the state file before any of it is sent).
+    OrderChanges takeOrderChanges();
+    // The markets that moved since the last call, with their changed live minutes.
+    std::vector<SavedMarket> takeMarketChanges();
+
+    uint32_t nextOrderId() const { return m_nextOrderId; }
+    uint32_t nextExecId() const { return m_nextExecId; }
+    // Ids never go back: a state file's ids of an earlier day, or of a day started anew, stay taken.
+    void continueIds(uint32_t nextOrderId, uint32_t nextExecId);
 
     Market* market(uint32_t instrumentId);
     const std::map<uint32_t, std::unique_ptr<Market>>& markets() const { return m_markets; }
@@ -71,11 +94,20 @@ public:
     void setSyntheticFills(bool on) { m_syntheticFills = on; }
 
 private:
-    struct OrderState {
-        Order current{};     // the order as its last report showed it
-        Order firstAnswer{}; // the answer to the 'D' (new or rejected), repeated for a resent 'D'
+    using OrderState = SavedOrder;
+
+    // How an incoming order would trade, planned before anything trades: best price first across the
+    // displayed quote and the resting orders; at one price the displayed quantity, which stood there
+    // first, before resting orders.
+    struct PlannedFill {
+        uint32_t restingOrderId = 0; // 0: the displayed quote
         int64_t priceTicks = 0;
-        bool working = false;
+        int32_t quantity = 0;
+    };
+    struct MatchPlan {
+        std::vector<PlannedFill> fills;
+        int32_t quantity = 0;       // what the fills add up to
+        uint32_t selfTradeWith = 0; // a resting order of the same account the order would meet first
     };
 
     static bool userHasAccount(const UserSpec& user, uint32_t accountId);
@@ -83,7 +115,9 @@ private:
     void publish(Effects& fx, Order& message, bool journal);
     void recordTrade(Effects& fx, Market& market, double price, int32_t quantity, uint64_t now);
     void fill(Effects& fx, OrderState& state, double price, int32_t quantity, uint64_t now);
+    MatchPlan planMatch(const Market& market, const Order& incoming, int64_t priceTicks) const;
     void matchIncoming(Effects& fx, Market& market, OrderState& state, uint64_t now);
+    void keepSession(Effects& fx, Market& market, uint64_t now);
     void finishUnfilled(Effects& fx, Market& market, OrderState& state, uint64_t now);
     Effects rejectNew(const Order& request, const UserSpec& user, char reason, const char* text,
                       uint64_t now);
@@ -99,6 +133,9 @@ private:
     std::map<uint32_t, std::vector<Order>> m_journals;             // by AccountID
     uint32_t m_nextOrderId = 1;
     uint32_t m_nextExecId = 1;
+    std::set<uint32_t> m_changedOrders;  // OrderIDs reported since the last takeOrderChanges
+    std::vector<Order> m_newJournal;     // journaled since then
+    std::set<uint32_t> m_changedMarkets; // instruments moved since the last takeMarketChanges
 };
 
 // The (OrdType, TimeInForce) pairs the exchange can work, and whether an instrument's OrdTypeMask offers

@@ -89,12 +89,8 @@ void MarketHistory::generatedTicks(int64_t m, std::array<SimTick, 4>* out) const
     (*out)[3] = {bar.time + 45, bar.close, bar.volume - 3 * part};
 }
 
-void MarketHistory::addTrade(uint32_t time, double price, int32_t volume) {
-    if (volume <= 0) {
-        return;
-    }
+void MarketHistory::foldIntoMinute(uint32_t time, float p, int32_t volume) {
     const int64_t m = std::max<int64_t>(time / 60, m_anchorMinute);
-    const float p = roundToTick(price);
     auto [it, fresh] = m_liveMinutes.try_emplace(m);
     SimBar& bar = it->second;
     if (fresh) {
@@ -105,6 +101,15 @@ void MarketHistory::addTrade(uint32_t time, double price, int32_t volume) {
         bar.low = std::min(bar.low, p);
         bar.volume += volume;
     }
+    m_changedMinutes.insert(m);
+}
+
+void MarketHistory::addTrade(uint32_t time, double price, int32_t volume) {
+    if (volume <= 0) {
+        return;
+    }
+    const float p = roundToTick(price);
+    foldIntoMinute(time, p, volume);
     const uint32_t t = std::max<uint32_t>(time, static_cast<uint32_t>(m_anchorMinute * 60));
     if (!m_liveTicks.empty() && m_liveTicks.back().time > t) {
         // The clock never runs back here; keep the tape ordered whatever the caller passes.
@@ -115,6 +120,33 @@ void MarketHistory::addTrade(uint32_t time, double price, int32_t volume) {
     if (m_liveTicks.size() > kMaxLiveTicks) {
         m_liveTicks.pop_front();
     }
+}
+
+void MarketHistory::addPrint(uint32_t time, double price) {
+    foldIntoMinute(time, roundToTick(price), 0);
+}
+
+std::vector<SimBar> MarketHistory::takeChangedMinutes() {
+    std::vector<SimBar> changed;
+    changed.reserve(m_changedMinutes.size());
+    for (const int64_t m : m_changedMinutes) {
+        const auto it = m_liveMinutes.find(m);
+        if (it != m_liveMinutes.end()) {
+            changed.push_back(it->second);
+        }
+    }
+    m_changedMinutes.clear();
+    return changed;
+}
+
+void MarketHistory::restoreMinute(const SimBar& bar) {
+    const int64_t m = bar.time / 60;
+    if (m < m_anchorMinute) {
+        return;
+    }
+    SimBar kept = bar;
+    kept.time = static_cast<uint32_t>(m * 60);
+    m_liveMinutes[m] = kept;
 }
 
 bool MarketHistory::aggregate(uint32_t start, uint32_t period, uint32_t now, SimBar* out) const {

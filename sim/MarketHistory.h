@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <set>
 #include <vector>
 
 namespace quorvex::sim {
@@ -40,6 +41,14 @@ public:
 
     // A trade of the live market at `time` (at or after the anchor).
     void addTrade(uint32_t time, double price, int32_t volume);
+    // A price the market moved to without a trade (the session's opening, a price set by hand): the
+    // minute's close, high and low follow it, its volume does not change and no tick is recorded.
+    void addPrint(uint32_t time, double price);
+
+    // The live minutes that changed since the last call, oldest first (what the state file must write).
+    std::vector<SimBar> takeChangedMinutes();
+    // A live minute kept in the state file; minutes before the anchor are ignored.
+    void restoreMinute(const SimBar& bar);
 
     // Bars of `period` seconds whose start lies in [start, end] and not after `now`; at most `count` of them
     // (0: no limit), the oldest first, or the newest first when `newestFirst`. Periods without a trade are
@@ -61,6 +70,7 @@ private:
     float roundToTick(double price) const;
     bool aggregate(uint32_t start, uint32_t period, uint32_t now, SimBar* bar) const;
     void generatedTicks(int64_t m, std::array<SimTick, 4>* out) const;
+    void foldIntoMinute(uint32_t time, float price, int32_t volume);
 
     InstrumentSpec m_spec;
     uint64_t m_seed;
@@ -70,6 +80,7 @@ private:
     double m_anchorNoise;
     std::map<int64_t, SimBar> m_liveMinutes;
     std::deque<SimTick> m_liveTicks;
+    std::set<int64_t> m_changedMinutes;
 };
 
 } // namespace quorvex::sim

@@ -113,6 +113,32 @@ std::vector<MatchingBook::Fill> MatchingBook::match(char side, std::optional<int
     return fills;
 }
 
+std::vector<MatchingBook::Resting> MatchingBook::opposite(char side, std::optional<int64_t> limitTicks,
+                                                          int32_t quantity) const {
+    std::vector<Resting> met;
+    int64_t left = quantity;
+    auto walk = [&](const auto& levels, auto crosses) {
+        for (const auto& [price, q] : levels) {
+            if (left <= 0 || (limitTicks && !crosses(price))) {
+                return;
+            }
+            for (const Resting& r : q) {
+                if (left <= 0) {
+                    return;
+                }
+                met.push_back(r);
+                left -= r.leaves;
+            }
+        }
+    };
+    if (side == '1') {
+        walk(m_asks, [&](int64_t ask) { return ask <= *limitTicks; });
+    } else {
+        walk(m_bids, [&](int64_t bid) { return bid >= *limitTicks; });
+    }
+    return met;
+}
+
 std::vector<MatchingBook::Resting> MatchingBook::crossedBy(int64_t bestBidTicks, int64_t bestAskTicks) const {
     std::vector<Resting> crossed;
     for (const auto& [price, q] : m_bids) {

@@ -38,6 +38,11 @@ public:
     // limit crosses (any price without a limit), best price first, oldest first at a price.
     std::vector<Fill> match(char side, std::optional<int64_t> limitTicks, int32_t quantity);
 
+    // The resting orders an incoming order of `side` would meet, in the order it would meet them (best
+    // price first, oldest first at a price) and within its limit, until their quantities reach
+    // `quantity`. Nothing changes: the order engine plans with it before anything trades.
+    std::vector<Resting> opposite(char side, std::optional<int64_t> limitTicks, int32_t quantity) const;
+
     // Resting orders that a market quote of bestBid/bestAsk crosses: buys at or above the ask, sells at
     // or below the bid, best first.
     std::vector<Resting> crossedBy(int64_t bestBidTicks, int64_t bestAskTicks) const;

@@ -138,6 +138,23 @@ PriceWalk::Change PriceWalk::setPrice(double price) {
     return {QuoteState::differingBits(before, m_quote), {}};
 }
 
+PriceWalk::Change PriceWalk::startSession(float open, float high, float low, int32_t volume) {
+    const QuoteState before = m_quote;
+    const float last = m_quote.prices[QuoteState::LastPx];
+    m_quote.prices[QuoteState::Opening] = open;
+    m_quote.prices[QuoteState::High] = std::max({high, open, last});
+    m_quote.prices[QuoteState::Low] = std::min({low, open, last});
+    m_quote.quantities[QuoteState::TotalVol] = volume;
+    return {QuoteState::differingBits(before, m_quote), {}};
+}
+
+void PriceWalk::resume(int64_t bidTicks, float lastPx, int32_t lastVol) {
+    m_bidTicks = m_spec.legs.empty() ? std::max<int64_t>(bidTicks, 5) : bidTicks;
+    layOutDepth();
+    m_quote.prices[QuoteState::LastPx] = lastPx;
+    m_quote.quantities[QuoteState::LastVol] = lastVol;
+}
+
 PriceWalk::Change PriceWalk::recordTrade(double price, int32_t volume) {
     const QuoteState before = m_quote;
     applyTrade(price, volume);

@@ -57,6 +57,12 @@ public:
     // A trade that did not come from the walk (an order of a client): last price, volumes, high and low.
     Change recordTrade(double price, int32_t volume);
 
+    // The session so far as the history's bar of the day holds it: its open, high and low (widened to the
+    // last price) and its volume; the walk's trades extend it from here.
+    Change startSession(float open, float high, float low, int32_t volume);
+    // Carries on from a saved market: the best bid and the last trade, instead of the reference price.
+    void resume(int64_t bidTicks, float lastPx, int32_t lastVol);
+
     double bestBid() const { return priceOf(m_bidTicks); }
     double bestAsk() const { return priceOf(m_bidTicks + 1); }
     int64_t bestBidTicks() const { return m_bidTicks; }

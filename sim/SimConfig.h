@@ -102,6 +102,11 @@ struct SimConfig {
     std::vector<InstrumentSpec> instruments;
     std::vector<PositionSpec> positions;
     MarketSpec market;
+    // Where the server keeps its trading day across restarts (DayStore); empty: in memory only. Not part
+    // of the JSON file: the program sets it (--state), and so does a test that restarts a simulator.
+    QString stateFile;
+    // Starts the trade date's day empty, dropping what the state file kept of it (--fresh).
+    bool freshDay = false;
 
     // Parses and checks a JSON document; on failure returns nothing and sets *error.
     static std::optional<SimConfig> fromJson(const QByteArray& json, QString* error);

@@ -50,7 +50,11 @@ template <class Record> Record decoded(const char* body, size_t length) {
 SimServer::SimServer(SimConfig config, QObject* parent) : QObject(parent), m_config(std::move(config)) {
     m_tradeDate = m_config.tradeDate != 0 ? m_config.tradeDate : todayAsNumber();
     m_updatesPerSecond = m_config.market.updatesPerSecond;
-    m_exchange = std::make_unique<Exchange>(m_config, static_cast<uint32_t>(nowSeconds()));
+    m_configuredAccounts = m_config.accounts;
+    m_configuredPositions = m_config.positions;
+    m_anchorTime = static_cast<uint32_t>(nowSeconds());
+    m_exchange = std::make_unique<Exchange>(m_config, m_anchorTime);
+    m_exchange->openSessions(nowSeconds());
     connect(&m_listener, &QTcpServer::newConnection, this, &SimServer::onNewConnection);
     m_marketTimer.setTimerType(Qt::PreciseTimer);
     m_marketTimer.setInterval(5);
@@ -61,6 +65,7 @@ SimServer::SimServer(SimConfig config, QObject* parent) : QObject(parent), m_con
 
 SimServer::~SimServer() {
     close();
+    saveMarkets();
 }
 
 qint64 SimServer::nowMs() {
@@ -71,6 +76,9 @@ uint64_t SimServer::nowSeconds() {
 }
 
 bool SimServer::listen(const QHostAddress& address, quint16 port, QString* error) {
+    if (!openDay(error)) {
+        return false;
+    }
     if (!m_listener.listen(address, port)) {
         if (error) {
             *error = m_listener.errorString();
@@ -110,6 +118,118 @@ void SimServer::close() {
 SimServer::Session* SimServer::find(int id) {
     const auto it = m_sessions.find(id);
     return it == m_sessions.end() ? nullptr : it->second.get();
+}
+
+// ---- the trading day -------------------------------------------------------------------------------------
+
+bool SimServer::openDay(QString* error) {
+    if (m_config.stateFile.isEmpty() || m_store) {
+        return true;
+    }
+    QString why;
+    m_store = DayStore::open(m_config.stateFile, &why);
+    if (!m_store) {
+        if (error) {
+            *error = why;
+        }
+        writeLog(LM_ERROR, "Simulator - State - %s", why.toUtf8().constData());
+        return false;
+    }
+    const QString key = DayStore::dayKey(m_tradeDate, m_config);
+    if (m_config.freshDay && !m_store->dropDay(key, &why)) {
+        if (error) {
+            *error = why;
+        }
+        m_store.reset();
+        return false;
+    }
+    if (!openDayOf(m_tradeDate, true, &why)) {
+        if (error) {
+            *error = why;
+        }
+        writeLog(LM_ERROR, "Simulator - State - %s", why.toUtf8().constData());
+        m_store.reset();
+        return false;
+    }
+    return true;
+}
+
+bool SimServer::openDayOf(uint32_t tradeDate, bool restoreMarkets, QString* error) {
+    const QString key = DayStore::dayKey(tradeDate, m_config);
+    std::optional<TradingDay> saved;
+    if (!m_store->load(key, &saved, error)) {
+        return false;
+    }
+    if (saved) {
+        // The day's start-of-day values are the ones it began with.
+        m_config.positions = saved->positions;
+        for (AccountSpec& account : m_config.accounts) {
+            for (const AccountSpec& kept : saved->accounts) {
+                if (kept.id == account.id) {
+                    account.sodNlv = kept.sodNlv;
+                    account.warningLevel = kept.warningLevel;
+                    account.forceFlatLevel = kept.forceFlatLevel;
+                }
+            }
+        }
+        if (restoreMarkets) {
+            // The history is generated up to the day's first start, as it was then; what traded since is
+            // the day's own.
+            m_anchorTime = saved->anchorTime;
+            m_exchange = std::make_unique<Exchange>(m_config, m_anchorTime);
+            m_exchange->restore(*saved);
+            m_exchange->openSessions(nowSeconds());
+        } else {
+            m_exchange->replaceOrders(&*saved);
+        }
+        size_t messages = 0;
+        for (const auto& [account, journal] : saved->journals) {
+            messages += journal.size();
+        }
+        m_dayNote = QStringLiteral("trade date %1 carried on from %2: %3 orders, %4 messages")
+                        .arg(tradeDate)
+                        .arg(m_store->file())
+                        .arg(saved->orders.size())
+                        .arg(messages);
+        writeLog(LM_INFO, "Simulator - State - %s", m_dayNote.toUtf8().constData());
+    } else {
+        m_config.accounts = m_configuredAccounts;
+        m_config.positions = m_configuredPositions;
+        if (!restoreMarkets) {
+            m_exchange->replaceOrders(nullptr);
+        }
+        TradingDay day;
+        day.tradeDate = tradeDate;
+        day.anchorTime = restoreMarkets ? m_anchorTime : static_cast<uint32_t>(nowSeconds());
+        day.accounts = m_config.accounts;
+        day.positions = m_config.positions;
+        if (!m_store->beginDay(key, day, error)) {
+            return false;
+        }
+        m_dayNote = QStringLiteral("trade date %1 begins in %2").arg(tradeDate).arg(m_store->file());
+        writeLog(LM_INFO, "Simulator - State - %s", m_dayNote.toUtf8().constData());
+    }
+    m_dayKey = key;
+    // Ids of earlier days, and of a day begun anew, stay taken.
+    m_exchange->continueIds(m_store->nextOrderId(), m_store->nextExecId());
+    return true;
+}
+
+void SimServer::saveOrders() {
+    OrderChanges changes = m_exchange->takeOrderChanges();
+    if (m_store && !changes.empty()) {
+        m_store->saveOrders(m_dayKey, changes);
+    }
+}
+
+void SimServer::saveMarkets() {
+    if (!m_exchange) {
+        return;
+    }
+    const std::vector<SavedMarket> markets = m_exchange->takeMarketChanges();
+    if (m_store) {
+        m_store->saveMarkets(m_dayKey, markets);
+    }
 }
 
 // ---- connections and framing --------------------------------------------------------------------------
@@ -787,6 +907,8 @@ void SimServer::onOrderMessage(Session& s, const char* body, size_t length) {
 }
 
 void SimServer::apply(const Exchange::Effects& fx, Session* requester) {
+    // Written before anything is sent: a report a client has seen is never lost by a restart.
+    saveOrders();
     for (const Order& message : fx.accountMessages) {
         std::string body;
         encodeMessage(message, body);
@@ -835,6 +957,9 @@ void SimServer::onMarketTick() {
 
 void SimServer::onHousekeeping() {
     const qint64 now = nowMs();
+    if (++m_housekeepingTicks % 4 == 0) {
+        saveMarkets(); // once a second
+    }
     for (auto& [id, s] : m_sessions) {
         if (s->state == State::Closing || !s->socket) {
             continue;
@@ -983,7 +1108,23 @@ bool SimServer::sendOverlongFrame(int session, quint16 length) {
 }
 
 void SimServer::setTradeDate(uint32_t tradeDate) {
+    if (tradeDate == m_tradeDate) {
+        return;
+    }
+    saveOrders();
+    saveMarkets();
     m_tradeDate = tradeDate;
+    QString error;
+    if (m_store) {
+        if (!openDayOf(tradeDate, false, &error)) {
+            // The day cannot be read: it goes on in memory, and nothing more is written over it.
+            writeLog(LM_ERROR, "Simulator - State - %s; the day is not kept", error.toUtf8().constData());
+            m_store.reset();
+            m_exchange->replaceOrders(nullptr);
+        }
+    } else {
+        m_exchange->replaceOrders(nullptr);
+    }
     writeLog(LM_INFO, "Simulator - trade date is now %u", tradeDate);
 }
 

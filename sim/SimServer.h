@@ -5,6 +5,7 @@
 // is used on the thread the object lives on; Simulator (Simulator.h) is the thread-safe front for tests and
 // the program.
 
+#include "sim/DayStore.h"
 #include "sim/Exchange.h"
 #include "sim/SimConfig.h"
 
@@ -62,6 +63,8 @@ public:
     explicit SimServer(SimConfig config, QObject* parent = nullptr);
     ~SimServer() override;
 
+    // Opens the trading day (from the state file when the configuration names one) and listens; false with
+    // *error when either fails.
     bool listen(const QHostAddress& address, quint16 port, QString* error);
     quint16 port() const;
     void close();
@@ -75,8 +78,12 @@ public:
     bool stall(int session, int milliseconds);
     bool sendMalformedFrame(int session, MalformedFrame kind);
     bool sendOverlongFrame(int session, quint16 length);
+    // A new trading day from the next logon: its orders and journals are the ones kept for that date, or
+    // none; the markets go on. The day left behind stays in the state file.
     void setTradeDate(uint32_t tradeDate);
     uint32_t tradeDate() const { return m_tradeDate; }
+    // Where the day is kept and whether it was carried on, for the program's banner; empty without a file.
+    QString dayNote() const { return m_dayNote; }
     bool setPrice(uint32_t instrumentId, double price);
     // Exchange::endOrder, published to the sessions of the order's account; false when nothing ended.
     bool endOrder(uint32_t orderId, char status);
@@ -147,6 +154,11 @@ private:
     void businessReject(Session& s, char reason, uint32_t requestId, const std::string& text);
 
     void apply(const Exchange::Effects& fx, Session* requester);
+    // The trading day: opened from the state file (or begun there), and written as it changes.
+    bool openDay(QString* error);
+    bool openDayOf(uint32_t tradeDate, bool restoreMarkets, QString* error);
+    void saveOrders();
+    void saveMarkets();
     void publishQuote(uint32_t instrumentId, uint32_t bits);
     void publishLiveBars(uint32_t instrumentId);
     QByteArray quoteFrame(uint32_t instrumentId, uint32_t bits, char msgType) const;
@@ -155,8 +167,17 @@ private:
     static uint64_t nowSeconds();
 
     SimConfig m_config;
+    // The configuration's start-of-day accounts and positions, for a day that begins; m_config holds the
+    // open day's.
+    std::vector<AccountSpec> m_configuredAccounts;
+    std::vector<PositionSpec> m_configuredPositions;
     uint32_t m_tradeDate = 0;
+    uint32_t m_anchorTime = 0;
     std::unique_ptr<Exchange> m_exchange;
+    std::unique_ptr<DayStore> m_store; // null: the day is kept in memory only
+    QString m_dayKey;
+    QString m_dayNote;
+    int m_housekeepingTicks = 0;
     QTcpServer m_listener;
     QTimer m_marketTimer;
     QTimer m_housekeeping;

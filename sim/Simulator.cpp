@@ -184,6 +184,10 @@ uint32_t Simulator::tradeDate() {
     return m_server ? call([&] { return m_server->tradeDate(); }) : 0;
 }
 
+QString Simulator::dayNote() {
+    return m_server ? call([&] { return m_server->dayNote(); }) : QString();
+}
+
 bool Simulator::setPrice(uint32_t instrumentId, double price) {
     return m_server && call([&] { return m_server->setPrice(instrumentId, price); });
 }

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QSocketNotifier>
+#include <QStandardPaths>
 #include <QTextStream>
 
 #include <csignal>
@@ -29,6 +30,8 @@ int main(int argc, char* argv[]) {
         "with a small matching engine, market data from a seeded random walk, and bar and tick history.\n"
         "Without --config it serves its built-in configuration (futures on CFFEX, SHFE and CZCE and a "
         "calendar spread; user \"demo\", password \"demo123\").\n"
+        "It keeps its trading day (orders, fills, ids, the markets) across restarts in a state file, one "
+        "day per trade date; --fresh starts the day empty.\n"
         "While it runs it reads control commands from standard input; type \"help\" there for the list."));
     parser.addHelpOption();
     parser.addVersionOption();
@@ -50,9 +53,20 @@ int main(int argc, char* argv[]) {
         QStringLiteral("Market-data updates per instrument and second (default: the "
                        "configuration's)."),
         QStringLiteral("number"));
+    const QString defaultState = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) +
+                                 QStringLiteral("/trading-days.sqlite");
+    const QCommandLineOption state(QStringLiteral("state"),
+                                   QStringLiteral("State file that keeps the trading day across restarts "
+                                                  "(default %1).")
+                                       .arg(defaultState),
+                                   QStringLiteral("file"), defaultState);
+    const QCommandLineOption fresh(
+        QStringLiteral("fresh"),
+        QStringLiteral("Start the trade date's day empty: no orders, fills or messages of an earlier start "
+                       "(the ids handed out stay taken)."));
     const QCommandLineOption printConfig(QStringLiteral("print-config"),
                                          QStringLiteral("Print the built-in configuration and exit."));
-    parser.addOptions({listen, port, config, seed, rate, printConfig});
+    parser.addOptions({listen, port, config, seed, rate, state, fresh, printConfig});
     parser.process(app);
 
     if (parser.isSet(printConfig)) {
@@ -92,6 +106,12 @@ int main(int argc, char* argv[]) {
             return 2;
         }
     }
+    settings.stateFile = parser.value(state);
+    settings.freshDay = parser.isSet(fresh);
+    if (settings.stateFile.isEmpty()) {
+        std::fprintf(stderr, "quorvex-sim: --state needs a file\n");
+        return 2;
+    }
     const uint portNumber = parser.value(port).toUInt(&ok);
     if (!ok || portNumber > 65535) {
         std::fprintf(stderr, "quorvex-sim: --port needs a number from 0 to 65535\n");
@@ -106,7 +126,7 @@ int main(int argc, char* argv[]) {
     Simulator sim(settings);
     QString error;
     if (!sim.start(address, static_cast<quint16>(portNumber), &error)) {
-        std::fprintf(stderr, "quorvex-sim: cannot listen on %s:%u: %s\n", qPrintable(address.toString()),
+        std::fprintf(stderr, "quorvex-sim: cannot start on %s:%u: %s\n", qPrintable(address.toString()),
                      portNumber, qPrintable(error));
         return 3;
     }
@@ -115,6 +135,9 @@ int main(int argc, char* argv[]) {
                 qPrintable(address.toString()), static_cast<unsigned>(sim.port()),
                 static_cast<int>(settings.instruments.size()), static_cast<int>(settings.users.size()),
                 static_cast<unsigned long long>(settings.seed));
+    if (!sim.dayNote().isEmpty()) {
+        std::printf("quorvex-sim: %s\n", qPrintable(sim.dayNote()));
+    }
     std::fflush(stdout);
 
     // Commands from standard input, line by line; the end of the input leaves the server running. Started in

@@ -17,15 +17,12 @@
 #include "app/core/Vocabulary.h"
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WindowHelpers.h"
-#include "shell/colours/ColorSettings.h"
-#include "shell/colours/ThemeConfig.h"
 #include "client/core/LogicalPosition.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/ops/OrderOperations.h"
 #include "orders/ops/SyntheticAmendHelper.h"
 #include "orders/viewlogic/OrderRowValues.h"
 #include "orders/views/FillAlertsDialog.h"
-#include "shell/KeptCellText.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderHistoryDialog.h"
 #include "orders/views/OrderTableCells.h"
@@ -33,12 +30,15 @@
 #include "orders/views/Throttles.h"
 #include "orders/views/UserPositionDialog.h"
 #include "orders/views/WorkingOrderDialog.h"
+#include "shell/KeptCellText.h"
 #include "shell/MyItemDelegate.h"
 #include "shell/QPriceTicksWidget.h"
 #include "shell/QTableWidgetEx.h"
 #include "shell/QTreeWidgetWithGrid.h"
 #include "shell/ShellClient.h"
 #include "shell/ShellEvents.h"
+#include "shell/colours/ColorSettings.h"
+#include "shell/colours/ThemeConfig.h"
 #include "sim/Simulator.h"
 
 #include <QHeaderView>
@@ -286,6 +286,9 @@ private Q_SLOTS:
 // Placed, partly filled, amended through the price popup, filled: every view after every step.
 void TestOrderViews::orderLife() {
     QVERIFY(startSession());
+    // The accounts trade with each other: no fills against the displayed quote, whose better bid would
+    // take the sells first.
+    sim().setSyntheticFills(false);
     QTableWidgetEx* w = working().table();
     QTableWidget* h = history().table();
 
@@ -773,6 +776,9 @@ void TestOrderViews::positionsTree() {
 // reject pops up for what is replayed (from the store or by the server's message synchronisation).
 void TestOrderViews::restartRestoresTheDayWithoutAlerts() {
     QVERIFY(startSession());
+    // The accounts trade with each other: no fills against the displayed quote, whose better bid would
+    // take the sells first.
+    sim().setSyntheticFills(false);
     const std::uint32_t resting =
         acknowledgedOrderId(working(), placeLimit(client(), kAccountA, kFuture, '1', 2980.0, 4));
     QVERIFY(resting != 0);
@@ -813,6 +819,9 @@ void TestOrderViews::restartRestoresTheDayWithoutAlerts() {
 // The details of an order, newest first; selecting a row describes its message.
 void TestOrderViews::detailsDialog() {
     QVERIFY(startSession());
+    // The accounts trade with each other: no fills against the displayed quote, whose better bid would
+    // take the sells first.
+    sim().setSyntheticFills(false);
     QTableWidgetEx* w = working().table();
     const std::uint32_t orderID =
         acknowledgedOrderId(working(), placeLimit(client(), kAccountA, kFuture, '1', 2990.0, 5));

@@ -733,7 +733,8 @@ private Q_SLOTS:
         QVERIFY(m_sim->setPrice(1, 104));
         MarketDataUpdate u;
         QVERIFY(c.expect(MARKET_DATA_INCREMENTAL_REFRESH, &u));
-        uint32_t expected = (1u << kMdBitLastPx) | (1u << 2); // LastPx and High
+        // LastPx, and High unless the session (the day so far) has been higher.
+        uint32_t expected = (1u << kMdBitLastPx) | (snapshot.High < 104.0f ? 1u << 2 : 0u);
         for (int k = 0; k < kDepthEntries; ++k) {
             expected |= 1u << (kMdBitFirstDepthPrice + k);
         }
@@ -753,7 +754,7 @@ private Q_SLOTS:
         QCOMPARE(u.ChangeBits & trade, trade);
         QCOMPARE(u.LastPx, 105.0f); // bought at the ask
         QCOMPARE(u.LastVol, 3);
-        QCOMPARE(u.TotalVol, 3);
+        QCOMPARE(u.TotalVol, snapshot.TotalVol + 3); // the session's volume goes on
         QCOMPARE(c.lastBody.size(), size_t(16 + 4 * std::popcount(u.ChangeBits)));
 
         // Cancelled: nothing more.
