@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program (Release), starts the simulated trading server quorvex-sim on
-# 127.0.0.1:7200 in the background and opens Quorvex; the simulator stops when Quorvex exits. Log on as
-# demo with the password demo123. Arguments go to Quorvex (for instance -Udemo -P, with the password on
-# standard input).
+# 127.0.0.1:7200 in the background and opens Quorvex; the simulator stops when Quorvex has ended, and every
+# Quorvex it restarted (Files -> Reset, a new trade date) too. Log on as demo with the password demo123.
+# Arguments go to Quorvex (for instance -Udemo -P, with the password on standard input).
+#
+# QUORVEX_RUN_BUILD_DIR names the build folder (default build/); QUORVEX_RUN_NO_BUILD=1 runs the programs
+# already built there and installs and builds nothing (the end-to-end run of ./test.sh does so).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -27,12 +30,22 @@ EOF
   exit 2
 fi
 
-scripts/install-deps.sh
+if [ "${QUORVEX_RUN_NO_BUILD:-0}" = 1 ]; then
+  for program in Quorvex quorvex-sim; do
+    if [ ! -x "$build/bin/$program" ]; then
+      echo "run.sh: $build/bin/$program is missing; run ./run.sh without QUORVEX_RUN_NO_BUILD to build it" >&2
+      exit 2
+    fi
+  done
+  say "running what $build/ holds (nothing is built)"
+else
+  scripts/install-deps.sh
 
-say "building Quorvex and quorvex-sim (Release) in $build/"
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEX_SANITIZE=OFF -DQUORVEX_TESTS=OFF -DQUORVEX_BENCH=OFF \
-      >/dev/null
-cmake --build "$build" -j "$jobs" --target Quorvex quorvex-sim
+  say "building Quorvex and quorvex-sim (Release) in $build/"
+  cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DQUORVEX_SANITIZE=OFF -DQUORVEX_TESTS=OFF -DQUORVEX_BENCH=OFF \
+        >/dev/null
+  cmake --build "$build" -j "$jobs" --target Quorvex quorvex-sim
+fi
 
 port_taken() { (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; }
 
@@ -56,7 +69,8 @@ run.sh: PORT $port ON $host IS ALREADY TAKEN: no simulator is started.
   (for instance: ss -ltnp 'sport = :$port' shows which one) and run ./run.sh again.
 EOF
 else
-  # Commands on standard input are off (it is not a terminal here); the server runs until it is stopped.
+  # Commands on standard input are off (it is not a terminal here); the server runs until it is stopped. It
+  # keeps its trading day in its state file, so a second ./run.sh on the same day carries on with it.
   "$build/bin/quorvex-sim" --listen "$host" --port "$port" </dev/null >"$sim_log" 2>&1 &
   sim_pid=$!
   for _ in $(seq 1 100); do
@@ -79,6 +93,11 @@ else
 fi
 
 say "opening Quorvex; log on as user demo with the password demo123"
-status=0
-"$build/bin/Quorvex" "$@" || status=$?
-exit "$status"
+# Files -> Reset, and a new trade date, restart Quorvex as a program of its own that outlives this one.
+# Every Quorvex inherits the output of the first, here a pipe: the pipe ends when the last of them has
+# ended, and only then is the simulator stopped. The exit status is the first Quorvex's.
+set +e
+"$build/bin/Quorvex" "$@" 2>&1 | cat
+statuses=("${PIPESTATUS[@]}")
+set -e
+exit "${statuses[0]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the project with AddressSanitizer and UndefinedBehaviorSanitizer and runs
-# every test with ctest, headless; then the Release build, the trade client's scenario tests under
-# ThreadSanitizer and the fuzzing. Exits non-zero when anything fails.
+# every test with ctest, headless; then the Release build and the end-to-end run of the program on it, the
+# trade client's scenario tests under ThreadSanitizer and the fuzzing. Exits non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 start=$(date +%s)
@@ -22,6 +22,10 @@ ctest --test-dir "$build" --output-on-failure -j "$jobs"
 release="${QUORVEX_RELEASE_BUILD_DIR:-build-release}"
 cmake -S . -B "$release" -DCMAKE_BUILD_TYPE=Release -DQUORVEX_SANITIZE=OFF -DQUORVEX_TESTS=ON -DQUORVEX_BENCH=ON
 cmake --build "$release" -j "$jobs"
+
+# The real program end to end on a virtual X display, run by ./run.sh from that Release build as it is
+# (nothing is configured or built again): two starts on one day, trading from the windows, Files -> Reset.
+QUORVEX_RUN_BUILD_DIR="$release" QUORVEX_RUN_NO_BUILD=1 scripts/e2e-xvfb.sh
 
 # The trade client's scenario tests once more under ThreadSanitizer, in a build of their own that compiles
 # only what they need: a window's thread reads the caches while the network thread fills them.

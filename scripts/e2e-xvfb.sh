@@ -17,8 +17,15 @@ root=$PWD
 display="${QUORVEX_E2E_DISPLAY:-:97}"
 width=1600
 height=1000
-out="$root/build/screenshots"
-logs="$root/build/e2e"
+build="${QUORVEX_RUN_BUILD_DIR:-build}"
+case "$build" in
+  /*) build_dir="$build" ;;
+  *) build_dir="$root/$build" ;;
+esac
+export QUORVEX_RUN_BUILD_DIR="$build_dir"
+out="$build_dir/screenshots"
+logs="$build_dir/e2e"
+sim_log="$build_dir/quorvex-sim.log"
 mkdir -p "$out" "$logs"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/quorvex-e2e.XXXXXX")"
@@ -155,7 +162,7 @@ say "five instruments on the quote board, their quotes streaming"
 # A double click on the first row (outside the bid and ask cells, which open the order ticket) charts it.
 click_in "$main" 1140 82 1 2
 sleep 3
-grep -q "bar request .* - instrument 101, type 5" "$root/build/quorvex-sim.log" || fail "no chart of IF2409"
+grep -q "bar request .* - instrument 101, type 5" "$sim_log" || fail "no chart of IF2409"
 shot "$main" "$work/03-chart.png"
 say "chart of IF2409 with its day bars"
 

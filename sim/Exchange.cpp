@@ -490,6 +490,12 @@ void Exchange::matchIncoming(Effects& fx, Market& market, OrderState& state, uin
             }
             fill(fx, state, price, f.quantity, now);
             recordTrade(fx, market, price, f.quantity, now);
+            writeLog(LM_INFO,
+                     "Simulator - Order - trade - OrderID: %u, account: %u, side: %c, qty: %d, price: %f, "
+                     "against: "
+                     "%s %u",
+                     state.current.OrderID, state.current.AccountID, state.current.Side, f.quantity, price,
+                     f.restingOrderId != 0 ? "order" : "the quote", f.restingOrderId);
         }
     }
     finishUnfilled(fx, market, state, now);
@@ -671,6 +677,11 @@ void Exchange::sweepCrossed(Effects& fx, Market& market, uint64_t now) {
         const int32_t quantity = state.current.LeavesQty;
         fill(fx, state, price, quantity, now);
         recordTrade(fx, market, price, quantity, now);
+        writeLog(
+            LM_INFO,
+            "Simulator - Order - trade - OrderID: %u, account: %u, side: %c, qty: %d, price: %f, against: "
+            "the quote it rested in",
+            state.current.OrderID, state.current.AccountID, state.current.Side, quantity, price);
     }
 }
 
