@@ -4,12 +4,21 @@
 # input; then, with xdotool, instruments go on the quote board from the contract selector, a double click
 # charts the first one, its ladder opens from the board's context menu and a click on a buy cell below
 # the market places a working order. The main window is photographed in English and, after the language
-# menu switched it, in Chinese: build/screenshots/main-window-en.png and main-window-zh_CN.png. Exit's
-# shortcut ends Quorvex, and with it the simulator.
+# menu switched it, in Chinese: <build>/screenshots/main-window-en.png and main-window-zh_CN.png. Back in
+# English, the working order is amended from the working-order view (on SHFE, a listed exchange: the
+# simulator sees a cancel and a new order), and the IF2409 position is flattened from its ladder beside a
+# resting buy of the same account (it fills at the displayed bid; the resting buy stays). Exit's shortcut
+# ends Quorvex, and with it the simulator.
 #
-# Everything runs in a temporary HOME (data folder, settings, logs), removed afterwards unless
-# QUORVEX_E2E_KEEP=1; its log and the simulator's are copied to build/e2e/. Needs Xvfb and xdotool
-# (scripts/install-deps.sh installs both). QUORVEX_RUN_BUILD_DIR picks ./run.sh's build folder.
+# A second ./run.sh on the same day starts a new simulator, which carries on with the day from its state
+# file: Quorvex shows the first run's orders and position, and a new order from the ladder is accepted
+# with the next OrderID (nothing stays "Pending New"). Files -> Reset restarts Quorvex as a program of its
+# own, which logs on again to the same simulator; ./run.sh stops the simulator only when that one ends.
+#
+# Everything runs in a temporary HOME (data folder, settings, logs, the simulator's state file), removed
+# afterwards unless QUORVEX_E2E_KEEP=1; the logs and the pictures of the steps are copied to <build>/e2e/.
+# Needs Xvfb and xdotool (scripts/install-deps.sh installs both). QUORVEX_RUN_BUILD_DIR picks ./run.sh's
+# build folder <build> (default build/); QUORVEX_RUN_NO_BUILD=1 runs what it holds without building.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 root=$PWD
@@ -26,6 +35,7 @@ export QUORVEX_RUN_BUILD_DIR="$build_dir"
 out="$build_dir/screenshots"
 logs="$build_dir/e2e"
 sim_log="$build_dir/quorvex-sim.log"
+rm -rf "$logs"
 mkdir -p "$out" "$logs"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/quorvex-e2e.XXXXXX")"
@@ -50,6 +60,7 @@ cleanup() {
     wait "$xvfb_pid" 2>/dev/null || true
   fi
   cp "$work"/data/Quorvex/*/log/*.log "$logs/" 2>/dev/null || true
+  cp "$work"/*.png "$logs/" 2>/dev/null || true
   if [ "${QUORVEX_E2E_KEEP:-0}" != 1 ]; then
     rm -rf "$work"
   else
@@ -74,8 +85,13 @@ export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/confi
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
 
 # ./run.sh as a trader starts it: the password goes on Quorvex's standard input, never on a command line.
-printf 'demo123\n' | "$root/run.sh" -Udemo -P >"$logs/run.log" 2>&1 &
-run_pid=$!
+# $1 names the start (its output goes to <build>/e2e/run-$1.log).
+start_run() {
+  run_log="$logs/run-$1.log"
+  printf 'demo123\n' | "$root/run.sh" -Udemo -P >"$run_log" 2>&1 &
+  run_pid=$!
+}
+start_run 1
 
 # ---- helpers ---------------------------------------------------------------------------------------------
 
@@ -108,6 +124,14 @@ click_in() {
   sleep 0.5
 }
 
+# A part of the screen (x y width height) as a PNG, at its own size.
+shot_area() {
+  local file=$1
+  shift
+  sleep 0.5
+  python3 "$root/scripts/xwd-to-png.py" "$work/fb/Xvfb_screen0" "$file" "$@"
+}
+
 # The window's picture (or the whole screen for "root") as a PNG.
 shot() {
   local id=$1 file=$2
@@ -121,18 +145,51 @@ shot() {
 }
 
 quorvex_log() { cat "$work"/data/Quorvex/*/log/*.log 2>/dev/null || true; }
+# The diagnostic log of the newest Quorvex (each start opens one of its own).
+newest_log() { cat "$(ls -t "$work"/data/Quorvex/*/log/diagnostic-*.log | head -1)" 2>/dev/null || true; }
+
+# Waits up to $2 seconds (default 10) until the command in $1 succeeds.
+wait_for() {
+  local command=$1 seconds=${2:-10}
+  for _ in $(seq 1 $((seconds * 10))); do
+    eval "$command" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+# The main window of demo, placed and sized the way a maximised one would be (there is no window manager).
+main_window() {
+  main=$(window_named '^Quorvex \[demo\]' "${1:-60}") || { cat "$run_log" >&2; fail "no main window of demo"; }
+  xdotool windowmove --sync "$main" 0 0
+  xdotool windowsize --sync "$main" "$width" "$height"
+  sleep 1
+}
+
+# A click on a window that opened, found by its name, at x, y relative to its top left corner.
+click_window() {
+  local id
+  id=$(window_named "$1" 10) || fail "no window \"$1\""
+  click_in "$id" "$2" "$3"
+}
+
+# Exit's shortcut ends Quorvex; ./run.sh then ends and stops its simulator.
+exit_quorvex() {
+  xdotool windowfocus --sync "$main"
+  xdotool key ctrl+q
+  wait_for '! kill -0 "$run_pid" 2>/dev/null' 20 || fail "./run.sh did not end after Ctrl+Q"
+  wait "$run_pid" || true
+  run_pid=""
+  grep -q "run.sh: stopped the simulator" "$run_log" || fail "run.sh did not stop the simulator"
+}
 
 # ---- the run ---------------------------------------------------------------------------------------------
 
-say "./run.sh builds and starts the simulator and Quorvex (output in build/e2e/run.log)"
-main=$(window_named '^Quorvex \[demo\]' 1800) || { cat "$logs/run.log" >&2; fail "no main window of demo"; }
+say "./run.sh starts the simulator and Quorvex (output in $logs/run-1.log)"
+main_window 1800
 say "main window: $(xdotool getwindowname "$main")"
-grep -q "quorvex-sim runs in the background on 127.0.0.1:7200" "$logs/run.log" ||
+grep -q "quorvex-sim runs in the background on 127.0.0.1:7200" "$run_log" ||
   fail "run.sh did not start the simulator"
-# No window manager here: the window is placed and sized the way a maximised one would be.
-xdotool windowmove --sync "$main" 0 0
-xdotool windowsize --sync "$main" "$width" "$height"
-sleep 1
 shot root "$work/00-after-logon.png"
 
 # The contract selector from the "add hot quotes." toolbar button. Its tree is opened out ("*" on an
@@ -164,6 +221,12 @@ click_in "$main" 1140 82 1 2
 sleep 3
 grep -q "bar request .* - instrument 101, type 5" "$sim_log" || fail "no chart of IF2409"
 shot "$main" "$work/03-chart.png"
+# The pointer on the last bar, today's: the legend shows its open, high, low, close and volume, and the
+# depth panel beside it the session's opening, highest and lowest prices and its volume.
+xdotool mousemove --sync 631 300
+sleep 1
+shot_area "$work/03-chart-today-legend.png" 0 40 800 40
+shot_area "$work/03-chart-today.png" 440 40 1160 640
 say "chart of IF2409 with its day bars"
 
 # Back to the board; the fifth row's context menu opens its ladder.
@@ -190,7 +253,7 @@ xdotool windowsize --sync "$ladder" 310 640
 xdotool windowmove --sync "$ladder" 1290 360
 sleep 3
 shot root "$out/main-window-en.png"
-say "wrote build/screenshots/main-window-en.png"
+say "wrote $out/main-window-en.png"
 
 # Chinese from the language menu: every window changes at once.
 click_in "$main" 215 8
@@ -201,24 +264,153 @@ case "$(xdotool getwindowname "$main")" in
   *) fail "the main window's title did not turn Chinese: $(xdotool getwindowname "$main")" ;;
 esac
 shot root "$out/main-window-zh_CN.png"
-say "wrote build/screenshots/main-window-zh_CN.png"
+say "wrote $out/main-window-zh_CN.png"
+
+# Back to English by the language menu's shortcut and its first entry (the same keys in either language).
+xdotool windowfocus --sync "$main"
+xdotool key alt+l
+sleep 0.5
+xdotool key Return
+wait_for '[ "$(xdotool getwindowname "$main")" = "Quorvex [demo] - Test" ]' 10 ||
+  fail "the main window's title did not turn English again: $(xdotool getwindowname "$main")"
+
+# ---- an amendment from the working-order view --------------------------------------------------------------
+
+# The ladder's order is the working-order view's first row. A press on its Price cell opens the price popup
+# beside it, the order's price in its middle; the entry one tick below amends the price. SHFE is one of
+# the listed exchanges, which amend by cancel and re-entry: the simulator sees a cancel, then a new order
+# for the open quantity at the new price.
+amended=$(quorvex_log | grep -o "OrdStatus: New, Side: Buy, OrdType: Limit, UserID: demo, OrderID: [0-9]*, .*InstrumentID: rb2410, Price: [0-9]*" | tail -1)
+amended_id=$(sed -E 's/.*OrderID: ([0-9]+),.*/\1/' <<<"$amended")
+amended_price=$(sed -E 's/.*Price: ([0-9]+)$/\1/' <<<"$amended")
+[ -n "$amended_id" ] && [ -n "$amended_price" ] || fail "no working order of rb2410 to amend"
+click_in "$main" 1092 703
+popup=$(window_named '^Price Ticks$' 10) || fail "the price popup did not open on the Price cell"
+shot root "$work/05-amend-popup.png"
+click_in "$popup" 30 87
+wait_for 'grep -q "canceled - OrderID: $amended_id\$\|replaced - OrderID: $amended_id," "$sim_log"' 10 ||
+  fail "the amendment of order $amended_id did not reach the simulator"
+grep -q "replaced - OrderID: $amended_id," "$sim_log" &&
+  fail "the amendment of order $amended_id on SHFE went out as a native amend, not as a cancel and a new order"
+wait_for 'sed -n "/canceled - OrderID: $amended_id\$/,\$p" "$sim_log" | grep -q "new order - user: demo, .*instrument: 203, side: 1, qty: 1, price: $((amended_price - 1))\.0"' 10 ||
+  fail "no new order at $((amended_price - 1)) after the cancel of order $amended_id"
+sleep 1
+shot root "$work/06-amended.png"
+say "order $amended_id at $amended_price amended from the working-order view: cancelled, entered again at $((amended_price - 1))"
+
+# ---- Flatten beside a resting order of the account ------------------------------------------------------
+
+# DEMO-01 starts the day long 2 IF2409. Its ladder (the first row's context menu) places a buy of 1 far
+# below the market, then Flatten sells 2 at the market, answering the question about working orders with
+# Yes: the sale fills at the displayed bid, never against the account's own resting buy, which stays.
+click_in "$main" 24 33
+click_in "$main" 1140 82 3
+click_in "$main" 1230 138
+if_ladder=$(window_named 'IF2409 - Nimbal Ladder' 10) || fail "the ladder of IF2409 did not open"
+sleep 2
+click_in "$if_ladder" 114 606
+wait_for 'newest_log | grep -q "OrdStatus: New, Side: Buy, OrdType: Limit, UserID: demo, OrderID: [0-9]*, AccountID: DEMO-01, .*InstrumentID: IF2409"' 10 ||
+  fail "no resting buy of IF2409 from its ladder"
+resting_id=$(newest_log | grep -o "OrdStatus: New, Side: Buy, OrdType: Limit, UserID: demo, OrderID: [0-9]*, AccountID: DEMO-01, ExchangeID: CFFEX, InstrumentID: IF2409" | head -1 | sed -E 's/.*OrderID: ([0-9]+),.*/\1/')
+click_in "$if_ladder" 75 671
+click_window '^Warning$' 362 62
+wait_for 'grep -q "new order - user: demo, OrderID: [0-9]*, ClOrdID: [0-9]*, account: 1001, instrument: 101, side: 2, qty: 2, price: 0\.0" "$sim_log"' 10 ||
+  fail "Flatten sent no sale of 2 IF2409"
+flatten_id=$(grep -o "new order - user: demo, OrderID: [0-9]*, ClOrdID: [0-9]*, account: 1001, instrument: 101, side: 2, qty: 2, price: 0\.0" "$sim_log" | tail -1 | sed -E 's/.*OrderID: ([0-9]+),.*/\1/')
+wait_for 'grep -q "trade - OrderID: $flatten_id, account: 1001, side: 2, qty: 2, price: [0-9.]*, against: the quote" "$sim_log"' 10 ||
+  fail "the sale of Flatten did not fill whole at the displayed bid: $(grep "trade - OrderID: $flatten_id," "$sim_log")"
+grep -q "trade - OrderID: [0-9]*, .*against: order $resting_id\$\|trade - OrderID: $resting_id," "$sim_log" &&
+  fail "the account's own resting buy $resting_id traded"
+wait_for 'newest_log | grep "Logical Position Detail - Dump - Account: 1001, Strategy: 0, Instrument: 101," | tail -1 | grep -q "Position: 0,"' 10 ||
+  fail "the IF2409 position of DEMO-01 is not flat after Flatten"
+sleep 1
+shot root "$work/07-flattened.png"
+say "Flatten: $(grep -o "trade - OrderID: $flatten_id, .*against: the quote" "$sim_log"); resting buy $resting_id still working"
+# The fill alert of the sale is closed.
+fills=$(window_named '^Fill Alerts$' 5) && click_in "$fills" 218 246
+first_orders=$(grep -o "new order - user: demo, OrderID: [0-9]*" "$sim_log" | sed -E 's/.*OrderID: //' | sort -n | tail -1)
 
 # The password was typed nowhere but standard input: no command line and no log holds it.
-for pid in $(pgrep -x Quorvex || true); do
-  if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q demo123; then fail "the password is on a command line"; fi
-done
-if quorvex_log | grep -q demo123; then fail "the password is in the log"; fi
+check_password() {
+  for pid in $(pgrep -x Quorvex || true); do
+    if tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null | grep -q demo123; then fail "the password is on a command line"; fi
+  done
+  if quorvex_log | grep -q demo123; then fail "the password is in the log"; fi
+}
+check_password
 
-# Exit's shortcut ends Quorvex, and ./run.sh stops the simulator.
+exit_quorvex
+cp "$sim_log" "$logs/quorvex-sim-1.log"
+say "Quorvex ended and the simulator with it"
+
+# ---- a second start on the same day -----------------------------------------------------------------------
+
+# A new ./run.sh starts a new simulator, which carries on with the day from its state file. Quorvex shows
+# the first run's working orders and its flat IF2409 position.
+start_run 2
+main_window 120
+wait_for 'grep -q "trade date [0-9]* carried on from .*: [1-9][0-9]* orders" "$sim_log"' 10 ||
+  fail "the second simulator did not carry on with the day: $(grep "trade date" "$sim_log")"
+wait_for 'newest_log | grep -q "OrdStatus: New, .*OrderID: $resting_id, AccountID: DEMO-01, ExchangeID: CFFEX, InstrumentID: IF2409"' 20 ||
+  fail "the second start does not show the first run's resting order $resting_id"
+wait_for 'newest_log | grep "Logical Position Detail - Dump - Account: 1001, Strategy: 0, Instrument: 101," | tail -1 | grep -q "Position: 0,"' 10 ||
+  fail "the second start does not show the first run's flat IF2409 position"
+click_in "$main" 290 985
+sleep 2
+shot root "$work/08-second-start-positions.png"
+click_in "$main" 58 985
+sleep 2
+shot root "$work/08-second-start.png"
+say "second start: $(grep -o "trade date [0-9]* carried on from .*" "$sim_log" | head -1)"
+
+# A new order from the restored rb2410 ladder: the server numbers it above the first run's orders, and it
+# becomes New, with no clash with a stored order.
+rb_ladder=$(window_named 'rb2410 - Nimbal Ladder' 20) || fail "the ladder of rb2410 was not restored"
+xdotool windowsize --sync "$rb_ladder" 310 640
+xdotool windowmove --sync "$rb_ladder" 1290 360
+sleep 1
+click_in "$rb_ladder" 96 470
+wait_for 'grep -q "new order - user: demo, OrderID: [0-9]*, .*instrument: 203, side: 1" <(sed -n "/carried on/,\$p" "$sim_log")' 10 ||
+  fail "no order from the ladder in the second start"
+second_id=$(sed -n '/carried on/,$p' "$sim_log" | grep -o "new order - user: demo, OrderID: [0-9]*, .*instrument: 203, side: 1" | head -1 | sed -E 's/.*OrderID: ([0-9]+),.*/\1/')
+[ "$second_id" -gt "$first_orders" ] || fail "the second start's OrderID $second_id is not above the first run's $first_orders"
+wait_for 'newest_log | grep -q "OrdStatus: New, Side: Buy, OrdType: Limit, UserID: demo, OrderID: $second_id, .*InstrumentID: rb2410"' 10 ||
+  fail "the second start's order $second_id did not become New"
+sleep 2
+if newest_log | grep -q "duplicate NEW message"; then fail "the client found a duplicate NEW message"; fi
+shot root "$work/09-second-order.png"
+say "second start: order $second_id from the ladder is New, above the first run's OrderIDs (up to $first_orders)"
+
+# ---- Files -> Reset -----------------------------------------------------------------------------------------
+
+# Reset asks, then restarts Quorvex as a program of its own that logs on again and loads the day's
+# contracts and orders anew from the same simulator, which ./run.sh keeps running.
 xdotool windowfocus --sync "$main"
-xdotool key ctrl+q
-for _ in $(seq 1 100); do
-  kill -0 "$run_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$run_pid" 2>/dev/null && fail "Quorvex did not end on Ctrl+Q"
-wait "$run_pid" || true
-run_pid=""
-grep -q "run.sh: stopped the simulator" "$logs/run.log" || fail "run.sh did not stop the simulator"
-cp "$work"/0*.png "$logs/" 2>/dev/null || true
-say "done: Quorvex ended and the simulator with it; pictures of the steps in build/e2e/"
+xdotool key alt+f
+sleep 0.5
+xdotool key r Return
+click_window '^Update All Information$' 281 60
+wait_for 'quorvex_log | grep -q "Main Widget - restarted the program as process"' 15 ||
+  fail "Reset did not restart the program"
+restarted=$(quorvex_log | grep -o "Main Widget - restarted the program as process [0-9]*" | tail -1 | sed -E 's/.* //')
+wait_for '[ "$(grep -c "logged on - user: demo" "$sim_log")" -ge 2 ]' 60 ||
+  fail "the restarted program did not log on again"
+# The restarted program forgot its stored orders: it asks for all of the day's messages.
+wait_for 'awk "/logged on - user: demo/ { n++ } n >= 2" "$sim_log" | grep -q "message sync - account 1001 after MsgID 0: [1-9]"' 30 ||
+  fail "the restarted program did not load the day's orders again"
+kill -0 "$run_pid" 2>/dev/null || fail "./run.sh ended with the first program"
+sim_pid=$(grep -o "quorvex-sim runs in the background on 127.0.0.1:7200 (process [0-9]*" "$run_log" | sed -E 's/.* //')
+kill -0 "$sim_pid" 2>/dev/null || fail "the simulator stopped with the first program"
+grep -q "run.sh: stopped the simulator" "$run_log" && fail "run.sh stopped the simulator at the restart"
+kill -0 "$restarted" 2>/dev/null || fail "the restarted program $restarted is not running"
+main_window 60
+wait_for 'newest_log | grep -q "OrdStatus: New, .*OrderID: $second_id, .*InstrumentID: rb2410"' 20 ||
+  fail "the restarted program does not show order $second_id"
+click_in "$main" 58 985
+sleep 2
+shot root "$work/10-after-reset.png"
+say "Files -> Reset: process $restarted logged on again; the simulator (process $sim_pid) kept running"
+
+check_password
+exit_quorvex
+say "done: the restarted Quorvex ended and the simulator with it; pictures of the steps in $logs/"
