@@ -1013,6 +1013,12 @@ void TestChartWindow::orderLinesAreHitOnlyWhereTheyAreDrawn() {
     QVERIFY(
         waitUntil([&] { return showsWorkingOrder(pane, axisOrder) && showsWorkingOrder(pane, paneOrder); }));
     m_session.simulator().clearOrderRequests();
+    // No box may come up either (a pending order's refusal, a confirmation).
+    int boxes = 0;
+    setMessageBoxAnswerer([&](QMessageBox&) {
+        ++boxes;
+        return int(QMessageBox::Cancel);
+    });
 
     // On the time axis: at the left edge (where a cancel mark would be) and further in, with a drag.
     QTest::mouseClick(&pane, Qt::LeftButton, {}, QPoint(8, axisRow));
@@ -1028,6 +1034,7 @@ void TestChartWindow::orderLinesAreHitOnlyWhereTheyAreDrawn() {
     QTest::mouseRelease(&macd, Qt::LeftButton, {}, QPoint(300, macdRow - 60));
     QTest::qWait(300);
     QVERIFY(m_session.simulator().orderRequests().empty());
+    QCOMPARE(boxes, 0);
     QVERIFY(showsWorkingOrder(pane, axisOrder) && showsWorkingOrder(pane, paneOrder));
     // The context menu at such a row names no order either.
     QMenu menu;
