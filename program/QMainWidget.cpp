@@ -25,6 +25,7 @@
 #include "orders/ops/OrderCsvExporter.h"
 #include "orders/views/FillAlertsDialog.h"
 #include "orders/views/OrderHistoryDialog.h"
+#include "orders/views/OrderViews.h"
 #include "orders/views/RejectAlertsDialog.h"
 #include "orders/views/UserPositionDialog.h"
 #include "orders/views/WorkingOrderDialog.h"
@@ -242,11 +243,12 @@ QMainWidget::QMainWidget(IniSetting* userIni, QWidget* parent, Qt::WindowFlags f
     m_chart->setOwner(this);
     connect(m_chart, &QChart::onDrawingCompleted, this, &QMainWidget::onDrawingCompleted);
     m_depthWindow = new PriceDepthDialog(userIni, 0, nullptr);
-    m_orderHistory = new OrderHistoryDialog(nullptr);
-    m_workingOrders = new WorkingOrderDialog(nullptr);
-    m_workingOrders->setOrderHistoryDialog(m_orderHistory);
     const bool showMargin = userIni->getBool(QStringLiteral("MarginConfig"), QStringLiteral("IsShowMargin"), false);
-    m_positions = new UserPositionDialog(nullptr, showMargin);
+    // With the synthetic amendment the working orders and the chart's order lines amend through.
+    m_orderViews = std::make_unique<OrderViews>(client, showMargin);
+    m_orderHistory = m_orderViews->history();
+    m_workingOrders = m_orderViews->working();
+    m_positions = m_orderViews->positions();
     m_fillAlerts = new FillAlertsDialog(this);
     m_rejectAlerts = new RejectAlertsDialog(this);
     m_startupProgress = new StartupProgressDialog(this);
@@ -341,6 +343,8 @@ QMainWidget::~QMainWidget() {
     }
     // Every open ladder writes its row and closes before the views go.
     m_reflectorManager.reset();
+    // The order pages, then the amendment helper that they and the chart used.
+    m_orderViews.reset();
 }
 
 void QMainWidget::setLoginDialog(LoginDialog* dialog) {

@@ -41,6 +41,7 @@ class HotQuotesDialog;
 class IniSetting;
 class LoginDialog;
 class OrderHistoryDialog;
+class OrderViews;
 class PriceDepthDialog;
 class QChart;
 class QCustomThemes;
@@ -232,6 +233,8 @@ private:
     // The ladders; made with the window (it reads the saved ladders), gone with it.
     std::unique_ptr<ReflectorManager> m_reflectorManager;
 
+    // The order pages with the synthetic amendment; deleted after the chart, before the window goes.
+    std::unique_ptr<OrderViews> m_orderViews;
     // Views and containers; owned through their parents once placed.
     QChart* m_chart = nullptr;
     PriceDepthDialog* m_depthWindow = nullptr;

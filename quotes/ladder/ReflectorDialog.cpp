@@ -6,7 +6,6 @@
 #include "app/core/NumberHelpers.h"
 #include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
-#include "shell/colours/ColorSettings.h"
 #include "client/core/LogicalPosition.h"
 #include "client/tradeclient/TradeClient.h"
 #include "client/wire/WireCodec.h"
@@ -17,6 +16,7 @@
 #include "shell/QTableWidgetEx.h"
 #include "shell/ShellClient.h"
 #include "shell/ShellEvents.h"
+#include "shell/colours/ColorSettings.h"
 
 #include <QCloseEvent>
 #include <QHeaderView>
@@ -790,7 +790,8 @@ void ReflectorDialog::cancelOrders(const QString& orderIds) {
 }
 
 void ReflectorDialog::positionOrder(bool reverse) {
-    if (!requireAccount()) {
+    // Offline the trader is told before any question.
+    if (!requireAccount() || !isOnlineForPositionOrder(m_client, reverse)) {
         return;
     }
     bool working = false;
