@@ -568,6 +568,9 @@ void TestOrderViews::cancelAllCancelsEveryRowAndWarnsPending() {
 // open (its row leaves, the rows below move up) changes nothing about which order is cancelled.
 void TestOrderViews::theCKeyCancelsTheOrderAskedAbout() {
     QVERIFY(startSession());
+    // The accounts trade with each other: no fills against the displayed quote, whose better bid would
+    // take the sell first.
+    sim().setSyntheticFills(false);
     QTableWidgetEx* w = working().table();
     const std::uint32_t top = restingOrder(kAccountA, kFuture, '1', 2990.0, 1);
     const std::uint32_t asked = restingOrder(kAccountA, kFuture, '1', 2980.0, 1);

@@ -256,6 +256,9 @@ private Q_SLOTS:
         QVERIFY(window);
         const std::uint32_t orderID = restingOrder(window, kListed, '1', 3440.0, 5);
         QVERIFY(orderID != 0);
+        // The second account's sale trades with the resting buy: no fills against the displayed quote,
+        // whose better bid would take it first.
+        sim().setSyntheticFills(false);
         std::set<std::uint32_t> sale;
         QVERIFY(sendNewOrder(client(), kListed, kSecond, '2', '0', '0', '0', '2', 3440.0, 0.0, 2, false, 0,
                              false, nullptr, &sale));
