@@ -227,6 +227,7 @@ xdotool mousemove --sync 631 300
 sleep 1
 shot_area "$work/03-chart-today-legend.png" 0 40 800 40
 shot_area "$work/03-chart-today.png" 440 40 1160 640
+xdotool mousemove --sync 1300 600 # off the chart again, onto the depth panel
 say "chart of IF2409 with its day bars"
 
 # Back to the board; the fifth row's context menu opens its ladder.
