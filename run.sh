@@ -51,7 +51,18 @@ port_taken() { (exec 3<>"/dev/tcp/$host/$port") 2>/dev/null; }
 
 sim_pid=""
 sim_log="$build/quorvex-sim.log"
+quorvex_pid=""
+output_pid=""
+output_pipe=""
 stop_sim() {
+  # Interrupted or stopped: the Quorvex this script opened ends too.
+  for pid in "$quorvex_pid" "$output_pid"; do
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+      kill "$pid" 2>/dev/null || true
+      wait "$pid" 2>/dev/null || true
+    fi
+  done
+  [ -n "$output_pipe" ] && rm -f "$output_pipe"
   if [ -n "$sim_pid" ] && kill -0 "$sim_pid" 2>/dev/null; then
     kill "$sim_pid" 2>/dev/null || true
     wait "$sim_pid" 2>/dev/null || true
@@ -94,10 +105,19 @@ fi
 
 say "opening Quorvex; log on as user demo with the password demo123"
 # Files -> Reset, and a new trade date, restart Quorvex as a program of its own that outlives this one.
-# Every Quorvex inherits the output of the first, here a pipe: the pipe ends when the last of them has
-# ended, and only then is the simulator stopped. The exit status is the first Quorvex's.
-set +e
-"$build/bin/Quorvex" "$@" 2>&1 | cat
-statuses=("${PIPESTATUS[@]}")
-set -e
-exit "${statuses[0]}"
+# Every Quorvex inherits the output of the first, here a named pipe that this script reads: it ends when
+# the last of them has ended, and only then is the simulator stopped. The exit status is the first
+# Quorvex's. Both run in the background so that an interrupt stops them at once (a shell runs its traps
+# only once a command in the foreground has returned).
+output_pipe="$(mktemp -u "${TMPDIR:-/tmp}/quorvex-run.XXXXXX")"
+mkfifo -m 600 "$output_pipe"
+cat "$output_pipe" &
+output_pid=$!
+"$build/bin/Quorvex" "$@" <&0 >"$output_pipe" 2>&1 &
+quorvex_pid=$!
+status=0
+wait "$quorvex_pid" || status=$?
+quorvex_pid=""
+wait "$output_pid" || true
+output_pid=""
+exit "$status"

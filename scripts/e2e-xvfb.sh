@@ -50,7 +50,11 @@ fail() {
 
 xvfb_pid=""
 run_pid=""
+restarted=""
 cleanup() {
+  if [ -n "$restarted" ] && kill -0 "$restarted" 2>/dev/null; then
+    kill "$restarted" 2>/dev/null || true
+  fi
   if [ -n "$run_pid" ] && kill -0 "$run_pid" 2>/dev/null; then
     kill "$run_pid" 2>/dev/null || true
     wait "$run_pid" 2>/dev/null || true
@@ -367,8 +371,13 @@ say "second start: $(grep -o "trade date [0-9]* carried on from .*" "$sim_log" |
 # A new order from the restored rb2410 ladder: the server numbers it above the first run's orders, and it
 # becomes New, with no clash with a stored order.
 rb_ladder=$(window_named 'rb2410 - Nimbal Ladder' 20) || fail "the ladder of rb2410 was not restored"
+if_ladder=$(window_named 'IF2409 - Nimbal Ladder' 20) || fail "the ladder of IF2409 was not restored"
+# The two restored ladders side by side, neither over the other.
+xdotool windowsize --sync "$if_ladder" 310 640
+xdotool windowmove --sync "$if_ladder" 975 360
 xdotool windowsize --sync "$rb_ladder" 310 640
 xdotool windowmove --sync "$rb_ladder" 1290 360
+xdotool windowraise "$rb_ladder"
 sleep 1
 click_in "$rb_ladder" 96 470
 wait_for 'grep -q "new order - user: demo, OrderID: [0-9]*, .*instrument: 203, side: 1" <(sed -n "/carried on/,\$p" "$sim_log")' 10 ||
