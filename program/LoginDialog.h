@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class LoginDialog;
@@ -125,6 +126,14 @@ private:
     bool m_createdSettingsFile = false;
     QString m_settingsFilePath;
     std::unique_ptr<IniSetting> m_userSettings;
+    // A server accepted in Settings for a user who had no settings file yet; written into that user's
+    // file when an attempt of that user makes it (again after a failed attempt removed it).
+    struct PendingServer {
+        QString user;
+        QString address;
+        int port = 0;
+    };
+    std::optional<PendingServer> m_pendingServer;
     int m_stepTimer = 0;
     int m_stepTimeoutMs = kStepTimeoutMs;
     Step m_step = Step::None;

@@ -7,6 +7,7 @@
 #include "app/widgets/ModalSeams.h"
 #include "chart/model/ChartSeries.h"
 #include "chart/model/IndicatorCatalogue.h"
+#include "chart/widgets/QCandleStick.h"
 #include "chart/widgets/QChart.h"
 #include "client/core/DataAdaptor.h"
 #include "client/tradeclient/TradeClient.h"
@@ -37,6 +38,7 @@
 #include "tests/support/TestLanguage.h"
 
 #include <QActionGroup>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -44,6 +46,13 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
+
+#include <vector>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using namespace programtest;
 using testsupport::waitUntil;
@@ -84,6 +93,68 @@ BarDataAdaptor* cachedSeries(std::uint32_t instrument, char barType) {
     DataAdaptorCache* cache = shellTradeClient().barAdaptors(barType);
     return cache != nullptr ? dynamic_cast<BarDataAdaptor*>(cache->find(instrument)) : nullptr;
 }
+
+// A server that never answers: it listens on the port with a queue of one place, which a connection of
+// its own takes and which it never accepts, so the kernel answers no further handshake and a connect can
+// only wait.
+class SilentListener {
+public:
+    explicit SilentListener(quint16 port) {
+        const sockaddr_in address = loopback(port);
+        // The port was let go a moment ago by the simulator.
+        for (int i = 0; i < 50 && !m_listening; ++i) {
+            m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            const int on = 1;
+            ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+            m_listening = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
+                          ::listen(m_fd, 0) == 0;
+            if (!m_listening) {
+                ::close(m_fd);
+                m_fd = -1;
+                QTest::qWait(100);
+            }
+        }
+        for (int i = 0; i < 3 && m_listening; ++i) {
+            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+            ::connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            m_fillers.push_back(filler);
+        }
+        // The first takes the place in the queue.
+        if (!m_fillers.empty()) {
+            pollfd first{m_fillers.front(), POLLOUT, 0};
+            ::poll(&first, 1, 2000);
+        }
+    }
+    ~SilentListener() { close(); }
+    SilentListener(const SilentListener&) = delete;
+    SilentListener& operator=(const SilentListener&) = delete;
+
+    bool isListening() const { return m_listening; }
+    void close() {
+        for (const int filler : m_fillers) {
+            ::close(filler);
+        }
+        m_fillers.clear();
+        if (m_fd >= 0) {
+            ::close(m_fd);
+            m_fd = -1;
+        }
+        m_listening = false;
+    }
+
+private:
+    static sockaddr_in loopback(quint16 port) {
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(port);
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        return address;
+    }
+
+    int m_fd = -1;
+    bool m_listening = false;
+    std::vector<int> m_fillers;
+};
 
 int sessionOf(quorvex::sim::Simulator& sim, const char* user) {
     for (const auto& session : sim.sessions()) {
@@ -472,6 +543,45 @@ private Q_SLOTS:
         QCOMPARE(boxes.count(), 1);
     }
 
+    // A fetch that does not complete in time: after more than 10 s the chart shows its last bar, then the
+    // busy state ends (the window's clock is the test's).
+    void busyTimeOutMovesTheChartToItsLastBar() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        window->showNormal();
+        window->resize(1400, 900);
+        // One-minute bars: more of them than fit a page.
+        window->barTypeAction('0')->trigger();
+        QCoreApplication::sendPostedEvents(window);
+        QCoreApplication::postEvent(window, new ContractChangedEvent(kFirst));
+        QCoreApplication::sendPostedEvents(window);
+        QVERIFY(waitUntil([&] { return window->isIdle(); }));
+        QCandleStick* pane = window->chart()->candleStick();
+        QVERIFY(pane->series() != nullptr);
+        QVERIFY2(pane->series()->size() > pane->paneLayout().pageWidth,
+                 qPrintable(QString::number(pane->series()->size())));
+
+        // The same chart again; its answer is not delivered, so the fetch stays open.
+        QCoreApplication::postEvent(window, new ContractChangedEvent(kFirst));
+        QCoreApplication::sendPostedEvents(window, ContractChangedEvent::kType);
+        QVERIFY(!window->isIdle());
+        window->chart()->moveToFirstBar();
+        QCOMPARE(pane->view().offset, 0);
+        m_clock += 10;
+        window->tick();
+        QVERIFY(!window->isIdle());
+        QCOMPARE(pane->view().offset, 0);
+        m_clock += 1;
+        window->tick();
+        QVERIFY(window->isIdle());
+        const int size = pane->series()->size();
+        const int page = pane->paneLayout().pageWidth;
+        // Where "Jump to The Right-Most" puts it.
+        QVERIFY(pane->view().offset > 0);
+        QCOMPARE(pane->view().offset, size - page + pane->view().extraOffset);
+        QVERIFY(window->barTypeAction('1')->isEnabled());
+    }
+
     // A ladder opened from the board is saved and closed with the window.
     void laddersOpenAndCloseWithTheWindow() {
         QMainWidget* window = logOn(kAlice);
@@ -636,6 +746,83 @@ private Q_SLOTS:
         QVERIFY(!window->isAttemptMade());
         QVERIFY(!m_fixture.client().isRecovering());
         QCOMPARE(window->windowTitle(), window->baseWindowTitle());
+    }
+
+    // The server no longer takes this client's version when the recovery logs on again: the update is
+    // offered once, as the login dialog offers it, no further attempt follows and the program ends.
+    void deprecatedVersionDuringRecoveryEndsTheRetries() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        MessageBoxRecorder boxes(QMessageBox::Cancel);
+        quorvex::sim::Simulator& sim = m_fixture.simulator();
+        sim.setMinimumClientVersion(99, 0);
+        QVERIFY(sim.dropConnection(sessionOf(sim, kAlice.name)));
+        QVERIFY(waitUntil([&] { return window->isReconnecting(); }));
+        const quint64 connections = sim.stats().connectionsAccepted;
+        m_clock += 1;
+        window->tick();
+        QVERIFY(window->isAttemptMade());
+        QVERIFY(waitUntil([&] { return boxes.count() > 0; }));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().icon, QMessageBox::Question);
+        QCOMPARE(boxes.last().title, q("Upgrade"));
+        QCOMPARE(boxes.last().text, q("This version of Quorvex is deprecated and \nwill not be supported, do "
+                                      "you want to upgrade now?"));
+        QVERIFY(!window->isReconnecting());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->windowTitle(), window->baseWindowTitle());
+        // However long it waits, the window tries no more.
+        for (int i = 0; i < 30; ++i) {
+            m_clock += 1;
+            window->tick();
+            QVERIFY(!window->isAttemptMade());
+        }
+        QTest::qWait(200);
+        QVERIFY(!m_fixture.client().isRecovering());
+        QCOMPARE(sim.stats().connectionsAccepted, connections + 1);
+        QCOMPARE(boxes.count(), 1);
+    }
+
+    // The program closed while an attempt waits for a server that never answers: the window goes at once,
+    // the attempt is given up, and the program's end follows within two seconds; the server, answering
+    // again afterwards, sees no connection and no logon.
+    void closingDuringAnAttemptEndsAtOnce() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        TradeClient& client = m_fixture.client();
+        const quint16 port = m_fixture.port();
+        m_fixture.stopSimulator();
+        QVERIFY(waitUntil([&] { return window->isReconnecting(); }));
+        SilentListener silent(port);
+        QVERIFY(silent.isListening());
+        m_clock += 1;
+        window->tick();
+        QVERIFY(window->isAttemptMade());
+        // The attempt's connect waits for the handshake.
+        QTest::qWait(300);
+        if (!client.isRecovering()) {
+            QSKIP("this kernel answered a handshake beyond the backlog");
+        }
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        window->close();
+        QVERIFY(!window->isVisible());
+        QVERIFY(waitUntil([&] { return !client.isRecovering(); }, 1000));
+        // The program's end: the login dialog with its main window, then the trade client.
+        m_dialog.reset();
+        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
+
+        // The server answers again: nothing of the program comes.
+        silent.close();
+        QVERIFY(m_fixture.restartSimulator());
+        QTest::qWait(1500);
+        QCOMPARE(m_fixture.simulator().stats().connectionsAccepted, quint64(0));
+        QVERIFY(m_fixture.simulator().sessions().empty());
+        elapsed.restart();
+        client.close();
+        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(!client.isConnected());
     }
 
     // ---- restart ----------------------------------------------------------------------------------------
