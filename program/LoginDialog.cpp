@@ -331,8 +331,12 @@ bool LoginDialog::prepareUserSettings() {
         return false;
     }
     m_userSettings = std::make_unique<IniSetting>(m_settingsFilePath);
-    // Only the server accepted in Settings for this very user, while the user had no file yet.
-    if (m_pendingServer && m_pendingServer->user == m_userName) {
+    // Only the server accepted in Settings for this very user while the user had no file yet, or accepted
+    // before any user was named, for the new file of this attempt; never another user's server.
+    const bool pendingForThisUser =
+        m_pendingServer &&
+        (m_pendingServer->user == m_userName || (m_pendingServer->user.isEmpty() && m_createdSettingsFile));
+    if (pendingForThisUser) {
         m_userSettings->setString(kServerGroup, kAddressKey, m_pendingServer->address);
         m_userSettings->setInt(kServerGroup, kPortKey, m_pendingServer->port);
         m_userSettings->sync();

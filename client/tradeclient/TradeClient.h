@@ -147,7 +147,8 @@ public:
     // once: true when an attempt was started or is already running, or the client is online; false after
     // close(). The attempt runs on a thread of its own (the connect may block for its time-out) and reports
     // only through the events: ConnectedEvent, LogonEvent and NetworkOKEvent when it succeeds,
-    // NetworkIssueEvent with reason 0 when it fails.
+    // NetworkIssueEvent with reason 0 when it fails. disconnect() and close() give it up: it then reports
+    // nothing and logs nobody on.
     bool recoverConnection();
     // An attempt started by recoverConnection is still connecting.
     bool isRecovering() const { return m_recovering.load(); }

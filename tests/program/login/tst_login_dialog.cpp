@@ -364,15 +364,19 @@ private Q_SLOTS:
     }
 
     // Server settings belong to the user they were accepted for. Alice's settings are shown and then
-    // cancelled, or accepted; Bob, whose file names another server and whose database holds that server's
-    // instruments and messages, then logs on: his file and his data stay as they were.
+    // cancelled, or accepted, or a server is accepted before any user is named; Bob, whose file names
+    // another server and whose database holds that server's instruments and messages, then logs on: his
+    // file and his data stay as they were.
     void serverSettingsBelongToTheirUser_data() {
+        QTest::addColumn<QString>("user");
         QTest::addColumn<bool>("accept");
-        QTest::newRow("cancelled") << false;
-        QTest::newRow("accepted for alice") << true;
+        QTest::newRow("alice's cancelled") << q(kAlice.name) << false;
+        QTest::newRow("alice's accepted") << q(kAlice.name) << true;
+        QTest::newRow("accepted for nobody named") << QString() << true;
     }
 
     void serverSettingsBelongToTheirUser() {
+        QFETCH(QString, user);
         QFETCH(bool, accept);
         const quint16 alicePort = unusedPort();
         QVERIFY(ProgramFixture::writeServer(q(kAlice.name), q("127.0.0.1"), alicePort));
@@ -395,7 +399,7 @@ private Q_SLOTS:
         MessageBoxRecorder boxes;
         LoginDialog dialog(nullptr, {});
         dialog.show();
-        type(dialog, q(kAlice.name), QString());
+        type(dialog, user, QString());
         QString shownAddress;
         int shownPort = 0;
         setDialogRunner([&](QDialog& d) {
@@ -409,14 +413,19 @@ private Q_SLOTS:
         });
         dialog.clickSettings();
         setDialogRunner({});
-        QCOMPARE(shownAddress, q("127.0.0.1"));
-        QCOMPARE(shownPort, int(alicePort));
-        if (accept) {
+        if (user.isEmpty()) {
+            QCOMPARE(fileBytes(aliceFile), aliceBefore);
+        } else if (accept) {
             IniSetting alice(aliceFile);
             QCOMPARE(alice.getString(q("Server"), q("IPAddress"), QString()), q("10.9.9.9"));
             QCOMPARE(alice.getInt(q("Server"), q("PortNumber"), 0), 9999);
         } else {
             QCOMPARE(fileBytes(aliceFile), aliceBefore);
+        }
+        if (!user.isEmpty()) {
+            // Alice's own server was shown.
+            QCOMPARE(shownAddress, q("127.0.0.1"));
+            QCOMPARE(shownPort, int(alicePort));
         }
 
         QVERIFY(attempt(dialog, boxes, q(kBob.name), q(kBob.password)));

@@ -34,6 +34,7 @@
 #include "sim/Simulator.h"
 #include "tests/program/support/ProgramFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/SilentListener.h"
 #include "tests/support/SimSession.h"
 #include "tests/support/TestLanguage.h"
 
@@ -46,13 +47,6 @@
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
-
-#include <vector>
-
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
-#include <unistd.h>
 
 using namespace programtest;
 using testsupport::waitUntil;
@@ -93,68 +87,6 @@ BarDataAdaptor* cachedSeries(std::uint32_t instrument, char barType) {
     DataAdaptorCache* cache = shellTradeClient().barAdaptors(barType);
     return cache != nullptr ? dynamic_cast<BarDataAdaptor*>(cache->find(instrument)) : nullptr;
 }
-
-// A server that never answers: it listens on the port with a queue of one place, which a connection of
-// its own takes and which it never accepts, so the kernel answers no further handshake and a connect can
-// only wait.
-class SilentListener {
-public:
-    explicit SilentListener(quint16 port) {
-        const sockaddr_in address = loopback(port);
-        // The port was let go a moment ago by the simulator.
-        for (int i = 0; i < 50 && !m_listening; ++i) {
-            m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            const int on = 1;
-            ::setsockopt(m_fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-            m_listening = ::bind(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-                          ::listen(m_fd, 0) == 0;
-            if (!m_listening) {
-                ::close(m_fd);
-                m_fd = -1;
-                QTest::qWait(100);
-            }
-        }
-        for (int i = 0; i < 3 && m_listening; ++i) {
-            const int filler = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-            ::connect(filler, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-            m_fillers.push_back(filler);
-        }
-        // The first takes the place in the queue.
-        if (!m_fillers.empty()) {
-            pollfd first{m_fillers.front(), POLLOUT, 0};
-            ::poll(&first, 1, 2000);
-        }
-    }
-    ~SilentListener() { close(); }
-    SilentListener(const SilentListener&) = delete;
-    SilentListener& operator=(const SilentListener&) = delete;
-
-    bool isListening() const { return m_listening; }
-    void close() {
-        for (const int filler : m_fillers) {
-            ::close(filler);
-        }
-        m_fillers.clear();
-        if (m_fd >= 0) {
-            ::close(m_fd);
-            m_fd = -1;
-        }
-        m_listening = false;
-    }
-
-private:
-    static sockaddr_in loopback(quint16 port) {
-        sockaddr_in address{};
-        address.sin_family = AF_INET;
-        address.sin_port = htons(port);
-        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        return address;
-    }
-
-    int m_fd = -1;
-    bool m_listening = false;
-    std::vector<int> m_fillers;
-};
 
 int sessionOf(quorvex::sim::Simulator& sim, const char* user) {
     for (const auto& session : sim.sessions()) {
