@@ -169,21 +169,34 @@ int QCandleStick::hitOrderLine(const ValueMapping& map, bool* onCancelMark) cons
     if (!barSeries() || !m_template->showOrderLine()) {
         return 0;
     }
+    // Order lines and their cancel marks are drawn inside the plot only: a press on an axis or a margin,
+    // or one an indicator pane hands on from below this pane, takes no order, whatever price its row
+    // would stand for.
+    const PricePaneLayout layout = paneLayout();
+    if (!layout.plot.contains(m_cursor)) {
+        return 0;
+    }
     const int cursorBar = map.barIndexAt(m_cursor.x());
     const QPointF r = map.pixelOf(cursorBar, map.valueAt(m_cursor.y()));
+    const int markWidth = std::max(m_cancelImage.width(), 1);
     for (const auto& [bar, markers] : m_orderMarkers) {
         for (const auto& [orderID, marker] : markers) {
             if (!isWorkingOrder(marker.order)) {
                 continue;
             }
             const QPointF c = map.pixelOf(cursorBar, marker.order.Price);
+            // A line whose price lies outside the shown range is not drawn, so it cannot be hit either.
+            if (!(layout.plotTop() < c.y() && c.y() < layout.plotBottom())) {
+                continue;
+            }
             const bool onLine = std::hypot(r.x() - c.x(), r.y() - c.y()) <= kHitDistance;
             const bool inMark =
                 marker.hasPolygon && marker.polygon.containsPoint(r.toPoint(), Qt::OddEvenFill);
             if (!onLine && !inMark) {
                 continue;
             }
-            *onCancelMark = c.x() < m_cancelImage.width();
+            // The cancel mark is drawn at the plot's left edge, the width of its image.
+            *onCancelMark = m_cursor.x() < layout.plotLeft() + markWidth;
             return orderID;
         }
     }

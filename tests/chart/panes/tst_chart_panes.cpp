@@ -754,6 +754,32 @@ private Q_SLOTS:
         QVERIFY(p.pane->overlays().empty());
     }
 
+    // The legend names an overlay by its caption (catalogue name and values), not by the catalogue's hint,
+    // then gives one value per output at the bar under the cursor.
+    void theLegendNamesEachOverlayByItsCaption() {
+        Pane p;
+        p.fill(200);
+        IndicatorInfoWithNames ma = defaultIndicatorInfo("MA");
+        ma.info.optInputValues[0] = 5;
+        QVERIFY(p.pane->addOverlayIndicator("MA", ma));
+        QVERIFY(p.pane->addOverlayIndicator("BBANDS", defaultIndicatorInfo("BBANDS")));
+        QVERIFY(!p.pane->grab().isNull()); // computes the overlays over the shown bars
+        const IndicatorInstance& first = *p.pane->overlays()[0];
+        QVERIFY(first.displayCaption() != first.caption());
+        const int bar = p.pane->view().offset + 50;
+        const std::vector<LegendPiece> pieces = p.pane->overlayLegend(bar);
+        QCOMPARE(pieces.size(), std::size_t(1 + 1 + 1 + 3));
+        QCOMPARE(pieces[0].text, QString("MA (5,0) ")); // period 5, simple average
+        QCOMPARE(pieces[0].color, outputPenOf(first.info, first.series[0], 0).color);
+        QVERIFY(pieces[1].text != QString("N/A "));
+        QCOMPARE(pieces[2].text, p.pane->overlays()[1]->caption() + ' ');
+        QVERIFY(pieces[2].text.startsWith("BBANDS ("));
+        // No bar under the cursor: every value reads "N/A".
+        const std::vector<LegendPiece> none = p.pane->overlayLegend(-1);
+        QCOMPARE(none[1].text, QString("N/A "));
+        QCOMPARE(none[5].text, QString("N/A "));
+    }
+
     void theMenuActsOnTheOverlayItNames() {
         // Two overlays whose values differ beyond the six digits a caption shows.
         Pane p;
