@@ -636,6 +636,7 @@ void QMainWidget::tick() {
     const std::uint32_t t = now();
     if (m_busySince != 0 && t - m_busySince > 10) {
         writeLog(LM_INFO, "Main Widget - Bar data request is timed out, show all the available data now");
+        m_chart->moveToLastBar();
         setBusy(true);
     }
     if (m_reconnecting) {
@@ -690,11 +691,18 @@ void QMainWidget::onNetworkIssueEvent(char reason) {
             return;
         }
         setBusy(false);
-        m_reconnecting = false;
-        m_attemptMade = false;
-        m_backOff = 0;
-        setWindowTitle(baseWindowTitle());
+        stopReconnecting();
         showNetworkIssueDialog();
+        return;
+    case '7':
+        // The server no longer takes this version: every further attempt would be refused alike. The
+        // update is offered as at the login, and the program ends.
+        if (client.isOnline()) {
+            return;
+        }
+        setBusy(false);
+        stopReconnecting();
+        showDeprecatedVersionBox();
         return;
     default:
         break;
@@ -714,6 +722,25 @@ void QMainWidget::onNetworkIssueEvent(char reason) {
         return;
     }
     showNetworkIssueDialog();
+}
+
+void QMainWidget::stopReconnecting() {
+    m_reconnecting = false;
+    m_attemptMade = false;
+    m_backOff = 0;
+    setWindowTitle(baseWindowTitle());
+}
+
+void QMainWidget::showDeprecatedVersionBox() {
+    const int answer = showMessageBox(
+        QMessageBox::Question, QObject::tr("Upgrade"),
+        QObject::tr("This version of Quorvex is deprecated and \nwill not be supported, do you want to "
+                    "upgrade now?"),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer == QMessageBox::Ok) {
+        startUpdater(false);
+    }
+    close();
 }
 
 void QMainWidget::onNetworkOKEvent() {
@@ -796,8 +823,11 @@ void QMainWidget::saveViews() {
 
 void QMainWidget::saveAndDisconnect() {
     TradeClient& client = shellTradeClient();
-    // The coming disconnection is ours: it must raise no reconnection and no dialog.
+    // The coming disconnection is ours: it must raise no reconnection and no dialog. A reconnection under
+    // way ends here too: the trade client gives up its attempt, and no later tick starts another.
     client.receivers(ReceiverKind::NetworkIssue).clear();
+    m_reconnecting = false;
+    m_attemptMade = false;
     client.disconnect();
 }
 

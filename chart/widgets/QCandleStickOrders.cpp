@@ -255,19 +255,30 @@ void QCandleStick::amendDraggedOrder(const ValueMapping& map) {
         return;
     }
     const std::int32_t quantity = message.OrderQty;
-    if (GeneralSettings::isOrderToBeDblConfirmed() &&
-        showMessageBox(QMessageBox::Question, QObject::tr("Amend Order"),
-                       orderConfirmationText(message.OrdType, message.TimeInForce,
-                                             static_cast<char>(definition->DecimalPlace), message.Side,
-                                             quantity, newPrice, 0.0),
-                       QMessageBox::Ok | QMessageBox::Cancel,
-                       QObject::tr("Do you really want to amend this order?")) != QMessageBox::Ok) {
+    const bool asked = GeneralSettings::isOrderToBeDblConfirmed();
+    if (asked && showMessageBox(QMessageBox::Question, QObject::tr("Amend Order"),
+                                orderConfirmationText(message.OrdType, message.TimeInForce,
+                                                      static_cast<char>(definition->DecimalPlace),
+                                                      message.Side, quantity, newPrice, 0.0),
+                                QMessageBox::Ok | QMessageBox::Cancel,
+                                QObject::tr("Do you really want to amend this order?")) != QMessageBox::Ok) {
         return;
+    }
+    // While the question was open the order may have filled or been cancelled: the amendment goes out only
+    // for an order still working, from its newest report.
+    Order latest = book->lastExecutionReport(message.OrderID);
+    if (asked) {
+        const std::optional<OrderBook> now = client.orderBook(static_cast<std::uint32_t>(id));
+        latest = now ? now->lastExecutionReport(message.OrderID) : Order{};
+        if (latest.InstrumentID != static_cast<std::uint32_t>(id) || !isWorkingOrder(latest)) {
+            writeLog(LM_INFO, "Chart - Amend Order - the order %u has ended meanwhile", message.OrderID);
+            return;
+        }
     }
     // Exchanges without a native amendment cancel and re-enter through the synthetic amendment; without
     // the program's helper (tests, tools) the amendment goes out natively.
     if (SyntheticAmendHelper* helper = SyntheticAmendHelper::current()) {
-        helper->amendOrder(book->lastExecutionReport(message.OrderID), quantity, newPrice);
+        helper->amendOrder(latest, quantity, newPrice);
     } else {
         amendOrder(client, static_cast<std::uint32_t>(id), message.OrderID, newPrice, quantity);
     }

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -150,8 +151,8 @@ bool closeOrReverse(TradeClient& client, std::uint32_t accountID, std::uint32_t 
     const std::int64_t size = std::llabs(net);
     const std::int64_t quantity = reverse ? 2 * size : size;
     if (quantity > std::numeric_limits<std::int32_t>::max()) {
-        writeLog(LM_ERROR, "Order Operations - the position of %lld can't be reversed in one order",
-                 static_cast<long long>(net));
+        writeLog(LM_ERROR, "Order Operations - the position of %s can't be reversed in one order",
+                 std::to_string(net).c_str());
         return false;
     }
     if (confirm) {

@@ -275,6 +275,36 @@ private Q_SLOTS:
         QVERIFY(view.scroll(-1 + 1, 100, 50));
     }
 
+    // The last bar counts as shown exactly when it is among the shown bars: where the move to the last bar
+    // puts the view, with room on the right, and not one bar further back.
+    void lastBarInViewMatchesTheShownBars_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("offsetFromLast"); // offset - (size - page)
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("at the last bar") << 100 << 0 << true;
+        QTest::newRow("room on the right") << 100 << 3 << true;
+        QTest::newRow("one bar back") << 100 << -1 << true;
+        QTest::newRow("two bars back") << 100 << -2 << false;
+        QTest::newRow("far back") << 100 << -50 << false;
+        QTest::newRow("fewer bars than the page") << 20 << 30 << true;
+    }
+    void lastBarInViewMatchesTheShownBars() {
+        QFETCH(int, size);
+        QFETCH(int, offsetFromLast);
+        QFETCH(bool, shown);
+        const int page = 50;
+        ChartView view;
+        view.offset = std::max(0, size - page + offsetFromLast);
+        const int lastShown = view.offset + std::min(size - view.offset - 1, page);
+        QCOMPARE(lastShown == size - 1, shown);
+        QCOMPARE(view.lastBarInView(size, page), shown);
+        if (offsetFromLast == 0) {
+            ChartView moved;
+            moved.moveToLastBar(size, page);
+            QVERIFY(moved.lastBarInView(size, page));
+        }
+    }
+
     void newBarsFillTheRoomOnTheRightFirst() {
         ChartView view;
         const int page = 50;

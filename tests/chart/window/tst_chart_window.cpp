@@ -137,6 +137,7 @@ private Q_SLOTS:
     void drawingsSavedAndLoadedPerInstrumentAndBarType();
     void anOrderLineDraggedTwoTicksAmendsOnce();
     void aClickOrADragBackToThePriceSendsNothing();
+    void anOrderEndedWhileTheAmendQuestionIsOpenIsNotAmended();
     void theCancelMarkCancels();
     void orderLinesAreHitOnlyWhereTheyAreDrawn();
     void aDoubleClickOpensTheTicketOnTheMarketsSide();
@@ -935,6 +936,43 @@ void TestChartWindow::aClickOrADragBackToThePriceSendsNothing() {
     QVERIFY(m_session.simulator().orderRequests().empty());
     setMessageBoxAnswerer(nullptr);
     cancelOrder(m_session.client(), kInstrument, orderID);
+}
+
+void TestChartWindow::anOrderEndedWhileTheAmendQuestionIsOpenIsNotAmended() {
+    std::unique_ptr<QChart> chart = mainChart();
+    QVERIFY(chart);
+    QCandleStick& pane = *chart->candleStick();
+    QVERIFY(loadedSeries(*chart, kInstrument));
+    marketNearTheTop(pane);
+    const double price =
+        truncateToTick(pane.priceMapping()->valueAt(pane.paneLayout().plotTop() + 150), 0.2, 1);
+    const std::uint32_t orderID = restingOrder('1', price);
+    QVERIFY(orderID != 0);
+    QVERIFY(waitUntil([&] { return showsWorkingOrder(pane, orderID); }));
+    m_session.simulator().clearOrderRequests();
+    const int row = rowOfPrice(pane, price, 0.2);
+    QVERIFY(row > 0);
+    // The order is cancelled (from elsewhere) while the question is open; the trader then says yes.
+    GeneralSettings::setIsOrderToBeDblConfirmed(true);
+    bool endedMeanwhile = false;
+    setMessageBoxAnswerer([&](QMessageBox&) {
+        cancelOrder(m_session.client(), kInstrument, orderID);
+        endedMeanwhile = waitUntil([&] {
+            const std::optional<OrderBook> book = m_session.client().orderBook(kInstrument);
+            return book && book->lastExecutionReport(orderID).OrdStatus == '4';
+        });
+        return int(QMessageBox::Ok);
+    });
+    QTest::mousePress(&pane, Qt::LeftButton, {}, QPoint(400, row));
+    QTest::mouseMove(&pane, QPoint(400, row - 40));
+    QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(400, row - 40));
+    setMessageBoxAnswerer(nullptr);
+    GeneralSettings::setIsOrderToBeDblConfirmed(false);
+    QVERIFY(endedMeanwhile);
+    QTest::qWait(300);
+    const std::vector<Order> requests = m_session.simulator().orderRequests();
+    QCOMPARE(requests.size(), std::size_t(1));
+    QCOMPARE(requests[0].MsgType, 'F');
 }
 
 void TestChartWindow::theCancelMarkCancels() {
