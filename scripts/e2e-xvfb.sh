@@ -175,6 +175,141 @@ quorvex_log | grep -q "OrdStatus: New, Side: Buy, OrdType: Limit, UserID: demo, 
   fail "no working order from the ladder"
 say "working buy order from the ladder: $(quorvex_log | grep -o "OrdStatus: New, Side: Buy, OrdType: Limit.*Price: [0-9.]*" | head -1)"
 
+# ---- the ladder with real mouse events: a drag moves an order, two quick presses are two orders ----------
+# The ladder re-centres on the market with every quote, so the order's row is found in the picture, not
+# assumed: the MBQ cell of a price with own buy orders is filled green, and the BidQ cells (green as well)
+# give the height of a row. ladder_runs prints, for one column of a window's picture, the runs of rows
+# (top:bottom, window coordinates) whose colour is the given one.
+ladder_runs() { # <window> <x in the window> <red> <green> <blue>
+  local id=$1 x=$2 r=$3 g=$4 b=$5
+  sleep 0.3
+  # shellcheck disable=SC2046
+  python3 - "$root/scripts/xwd-to-png.py" "$work/fb/Xvfb_screen0" "$x" "$r" "$g" "$b" $(geometry "$id") <<'PY'
+import importlib.util
+import sys
+
+spec = importlib.util.spec_from_file_location("xwd_to_png", sys.argv[1])
+xwd = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xwd)
+_, screen_height, rows = xwd.read_xwd(sys.argv[2])
+x, r, g, b, wx, wy, _, wh = (int(v) for v in sys.argv[3:11])
+wh = min(wh, screen_height - wy)  # a window reaching below the screen is seen down to its edge
+runs, start = [], None
+for y in range(wh + 1):
+    hit = False
+    if y < wh:
+        p = rows[wy + y][(wx + x) * 3:(wx + x) * 3 + 3]
+        hit = all(abs(p[i] - c) <= 6 for i, c in enumerate((r, g, b)))
+    if hit and start is None:
+        start = y
+    elif not hit and start is not None:
+        runs.append("%d:%d" % (start, y - 1))
+        start = None
+print(" ".join(runs))
+PY
+}
+sim_orders() { grep "Simulator - Order - new order - user: demo" "$root/build/quorvex-sim.log" || true; }
+sim_replaced() { grep "Simulator - Order - replaced - " "$root/build/quorvex-sim.log" || true; }
+
+# Columns of a ladder 373 pixels wide: MBQ spans 45 to 87, BidQ 87 to 145 (the order was placed at 114).
+# The scans look near a cell's left edge, clear of its centred text.
+ladder_mbq_x=66
+ladder_mbq_scan_x=50
+ladder_bidq_x=114
+ladder_bidq_scan_x=92
+green=(145 237 146)
+# One row's height: the pitch of the green BidQ cells (each drawn with a 1-pixel frame), the median step
+# from one cell's top to the next (a selected cell, drawn in the highlight colour, only skips one).
+bidq_runs=$(ladder_runs "$ladder" $ladder_bidq_scan_x "${green[@]}")
+row_height=$(python3 -c '
+import sys
+tops = [int(run.split(":")[0]) for run in sys.argv[1].split()]
+steps = sorted(b - a for a, b in zip(tops, tops[1:]))
+print(steps[len(steps) // 2] if len(steps) >= 8 else 0)' "$bidq_runs")
+[ "$row_height" -ge 10 ] || fail "no ladder rows found in the picture's BidQ column ($bidq_runs)"
+say "ladder rows of $row_height pixels"
+placed=$(sim_orders | tail -1)
+placed_id=$(sed -n 's/.*OrderID: \([0-9]*\),.*/\1/p' <<<"$placed")
+placed_price=$(sed -n 's/.*price: \([0-9.]*\)$/\1/p' <<<"$placed")
+[ -n "$placed_id" ] || fail "the simulator received no order from the ladder"
+say "the simulator received order $placed_id: $(sed 's/.*Simulator - Order - //' <<<"$placed")"
+
+# drag_order <rows, negative up> [click]: the order's quantity (MBQ) pressed, dragged that many rows and
+# released; with "click" the trader clicks the quantity first and presses again at once, which the window
+# system reports as the second press of a double click. Prints the simulator's amendment of the order.
+drag_order() {
+  local rows=$1 first=${2:-} runs from_y to_y step before
+  read -r -a runs <<<"$(ladder_runs "$ladder" $ladder_mbq_scan_x "${green[@]}")"
+  [ "${#runs[@]}" -eq 1 ] || fail "the ladder shows the order's quantity in ${#runs[@]} rows (${runs[*]:-none})"
+  from_y=$(((${runs[0]%%:*} + ${runs[0]##*:}) / 2))
+  to_y=$((from_y + rows * row_height))
+  read -r wx wy _ _ <<<"$(geometry "$ladder")"
+  before=$(sim_replaced | wc -l)
+  xdotool mousemove --sync $((wx + ladder_mbq_x)) $((wy + from_y))
+  sleep 0.3
+  if [ "$first" = click ]; then
+    xdotool click 1 sleep 0.1 mousedown 1
+  else
+    xdotool mousedown 1
+  fi
+  sleep 0.2
+  for step in 1 2 3 4; do
+    xdotool mousemove --sync $((wx + ladder_mbq_x)) $((wy + from_y + step * (to_y - from_y) / 4))
+    sleep 0.1
+  done
+  sleep 0.2
+  shot "$ladder" "$work/05-ladder-drag${first:+-after-click}.png"
+  xdotool mouseup 1
+  for _ in $(seq 1 50); do
+    [ "$(sim_replaced | wc -l)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  sim_replaced | tail -n +$((before + 1))
+}
+price_of() { sed -n 's/.*price: \([0-9.]*\)$/\1/p' <<<"$1" | tail -1; }
+below() { python3 -c "import sys; sys.exit(0 if float('$1') < float('$2') else 1)"; }
+
+# Press, drag two rows up, release: the order is amended to the higher price.
+replaced=$(drag_order -2)
+[ -n "$replaced" ] || fail "the drag of order $placed_id two rows up amended nothing"
+grep -q "OrderID: $placed_id," <<<"$replaced" || fail "the drag amended another order: $replaced"
+up_price=$(price_of "$replaced")
+below "$placed_price" "$up_price" || fail "the drag up moved order $placed_id from $placed_price to $up_price"
+say "drag two rows up: the simulator received the amendment of order $placed_id from $placed_price to $up_price: $(sed 's/.*Simulator - Order - //' <<<"$replaced" | tail -1)"
+sleep 1
+
+# A click on the quantity and at once a drag two more rows up: the press that the window system counts as
+# the second of a double click still moves the order.
+replaced=$(drag_order -2 click)
+[ -n "$replaced" ] || fail "a drag right after a click on the order's quantity amended nothing"
+grep -q "OrderID: $placed_id," <<<"$replaced" || fail "the drag amended another order: $replaced"
+again_price=$(price_of "$replaced")
+below "$up_price" "$again_price" || fail "the drag up moved order $placed_id from $up_price to $again_price"
+say "click, then drag two rows up: the simulator received the amendment of order $placed_id from $up_price to $again_price: $(sed 's/.*Simulator - Order - //' <<<"$replaced" | tail -1)"
+sleep 1
+shot "$ladder" "$work/06-ladder-dragged.png"
+
+# Two quick presses (a double click to the window system) on a BidQ cell two rows below the order, away
+# from the market: two buy orders at that price.
+read -r -a mbq_runs <<<"$(ladder_runs "$ladder" $ladder_mbq_scan_x "${green[@]}")"
+[ "${#mbq_runs[@]}" -ge 1 ] || fail "the ladder no longer shows the order"
+order_y=$(((${mbq_runs[0]%%:*} + ${mbq_runs[0]##*:}) / 2))
+orders_before=$(sim_orders | wc -l)
+click_in "$ladder" $ladder_bidq_x $((order_y + 2 * row_height)) 1 2
+for _ in $(seq 1 50); do
+  [ "$(sim_orders | wc -l)" -ge $((orders_before + 2)) ] && break
+  sleep 0.1
+done
+pressed=$(sim_orders | tail -n +$((orders_before + 1)))
+[ "$(grep -c . <<<"$pressed")" -eq 2 ] || fail "two quick presses on BidQ sent $(grep -c . <<<"$pressed") orders: $pressed"
+[ "$(sed -n 's/.*side: \([0-9]\), qty: \([0-9]*\), price: \([0-9.]*\)$/\1 \2 \3/p' <<<"$pressed" | sort -u | wc -l)" -eq 1 ] ||
+  fail "the two presses sent different orders: $pressed"
+grep -q "side: 1," <<<"$pressed" || fail "the presses on BidQ sent no buy orders: $pressed"
+say "double press on BidQ: the simulator received two buy orders:"
+sed 's/.*Simulator - Order - /e2e:   /' <<<"$pressed"
+sleep 1
+shot "$ladder" "$work/07-ladder-double-press.png"
+
 # The picture: the working orders below, the chart of the ladder's instrument ("Chart" charts the board's
 # current row) with the order's line, the depth panel, and the ladder at the right.
 click_in "$main" 58 985

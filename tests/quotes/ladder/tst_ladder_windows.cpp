@@ -553,6 +553,29 @@ void LadderWindowsTest::limitOrderDragAndPull() {
     QCOMPARE(text(ladder, row, Col::MBQ), QString());
     QCOMPARE(hidden(ladder, row - 2, Col::BP), QString::number(id));
 
+    // The trader clicks the quantity and at once drags it: Qt takes that press for the second of a double
+    // click and delivers it as a double-click event only. It still starts the drag, and the release two
+    // rows down moves the order back there.
+    const int from = row - 2;
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, from, Col::MBQ));
+    {
+        const QPoint at = cellCentre(t, from, Col::MBQ);
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, t->viewport()->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &second);
+    }
+    QVERIFY(ladder->dragRecord().has_value());
+    moveTo(t, row, Col::MBQ, Qt::LeftButton);
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, row, Col::MBQ));
+    QVERIFY(waitUntil([&] { return lastReport(client, id).Price == price; }));
+    QVERIFY(waitUntil([&] { return text(ladder, row, Col::MBQ) == QStringLiteral("5"); }));
+    // And up again to where the first drag left it, for what follows.
+    QTest::mousePress(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, row, Col::MBQ));
+    moveTo(t, from, Col::MBQ, Qt::LeftButton);
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, from, Col::MBQ));
+    QVERIFY(waitUntil([&] { return lastReport(client, id).Price == newPrice; }));
+    QVERIFY(waitUntil([&] { return text(ladder, from, Col::MBQ) == QStringLiteral("5"); }));
+
     // A BP cell without orders cancels nothing; the one with the order cancels it.
     click(t, row, Col::BP);
     QTest::qWait(100);
