@@ -239,6 +239,16 @@ say "ladder rows of $row_height pixels, the market row at $market_row_y"
 # Far below the market, where a buy order rests longest: three price rows above the market row.
 low_y=$((market_row_y - 3 * row_height))
 
+# The ladder selects the cell under the cursor: the cursor rests on the header row's Price cell, so no MBQ
+# or BidQ cell is drawn in the highlight colour.
+header_y=$((${bidq_runs[0]%%:*} - row_height / 2))
+rest_cursor() {
+  local x y
+  read -r x y _ _ <<<"$(geometry "$ladder")"
+  xdotool mousemove --sync $((x + 186)) $((y + header_y))
+  sleep 0.2
+}
+rest_cursor
 # The MBQ rows of the own buy orders shown.
 order_rows() { ladder_runs $mbq_scan_x "${green[@]}"; }
 # Places a buy order at the low row and waits until the ladder shows it; prints the simulator's line.
@@ -280,7 +290,7 @@ drag_order() {
     [ -n "$armed" ] && break
     echo "e2e: attempt $attempt: the press at window row $from_y started no drag; released there" >&2
     xdotool mousemove --sync $((wx + mbq_x)) $((wy + from_y)) mouseup 1
-    xdotool mousemove --sync $((wx + 4)) $((wy + from_y))
+    rest_cursor
     sleep 0.5
   done
   [ -n "$armed" ] || return 0
@@ -295,36 +305,35 @@ drag_order() {
     [ "$(sim_replaced | wc -l)" -gt "$before" ] && break
     sleep 0.1
   done
-  # Away from the cells, so the next picture shows them unselected.
-  xdotool mousemove --sync $((wx + 4)) $((wy + from_y))
+  rest_cursor
   sim_replaced | tail -n +$((before + 1))
 }
 
 # moved <what> <rows> [click]: one drag of an own order, with a fresh order at the low row whenever the
-# market has filled the one shown; checks that the simulator amended that order to a price on the side
-# the drag went.
+# market has filled the one shown; checks that the simulator amended the dragged order to a price on the
+# side the drag went, from its price before the drag.
 moved() {
-  local what=$1 rows=$2 first=${3:-} line id from replaced to
+  local what=$1 rows=$2 first=${3:-} line lines id from replaced to
   for _ in 1 2 3; do
     if [ -z "$(order_rows)" ]; then
       line=$(place_low_order)
       [ -n "$line" ] || fail "no order from the ladder's BidQ cell"
       say "the market filled the order; a new one: $(quoted "$line")"
     fi
-    # The lowest order shown is the last one placed or moved there: its id and price from the simulator.
-    line=$( (sim_orders; sim_replaced) | sort | tail -1)
-    id=$(sed -n 's/.*OrderID: \([0-9]*\),.*/\1/p' <<<"$line")
-    from=$(price_of "$line")
+    lines=$( (sim_orders; sim_replaced) | sort)
     replaced=$(drag_order "$rows" "$first")
     [ -n "$replaced" ] && break
-    [ -n "$(order_rows)" ] && fail "$what: the drag of order $id amended nothing"
+    [ -n "$(order_rows)" ] && fail "$what: the drag amended nothing"
   done
   [ -n "$replaced" ] || fail "$what: the market filled every order before it was dragged"
-  grep -q "OrderID: $id," <<<"$replaced" || fail "$what: the drag amended another order than $id: $replaced"
+  [ "$(grep -c . <<<"$replaced")" -eq 1 ] || fail "$what: one drag amended more than once: $replaced"
+  id=$(sed -n 's/.*OrderID: \([0-9]*\),.*/\1/p' <<<"$replaced")
+  from=$(price_of "$(grep "OrderID: $id," <<<"$lines" | tail -1)")
   to=$(price_of "$replaced")
+  [ -n "$from" ] || fail "$what: the simulator amended order $id, which the ladder never sent"
   if [ "$rows" -lt 0 ]; then below "$from" "$to"; else below "$to" "$from"; fi ||
     fail "$what: order $id went from $from to $to"
-  say "$what: the simulator received the amendment of order $id from $from to $to: $(quoted "$replaced" | tail -1)"
+  say "$what: the simulator received the amendment of order $id from $from to $to: $(quoted "$replaced")"
 }
 
 moved "press, drag two rows up, release" -2
