@@ -37,7 +37,8 @@ public:
     // The same with other time values, so that tests need not wait for the real ones; the program uses
     // the default constructor.
     asynch_tcp_client(std::chrono::milliseconds io_timeout, std::chrono::milliseconds keep_alive_interval);
-    // Closes an open connection and waits for its network thread, whose disconnected slots run first.
+    // Gives up a connect under way on another thread, closes an open connection and waits for its network
+    // thread, whose disconnected slots run first.
     // May be called from a slot of this object; the network thread then finishes on its own afterwards
     // and no signal of this object is emitted any more.
     ~asynch_tcp_client();
@@ -47,13 +48,16 @@ public:
 
     // Connects with the time-out and starts the network thread. Returns 0, or -1 when the send mutex
     // cannot be taken. Throws std::logic_error "TCP already connected." or "Can't connect to the server."
-    // or "Can't start TCP event thread".
+    // (also when a disconnect on another thread gave the connect up) or "Can't start TCP event thread".
+    // While it waits for the handshake a send fails at once with "TCP is not connected".
     int connect(const std::string& host, unsigned int port);
     // Writes one frame; safe from any thread, frames never interleave. Throws std::logic_error
     // "TCP is not connected" or "TCP disconnected.", and std::length_error for a body above 65535 bytes.
     void send(const char* data, unsigned int len);
     // Closes the connection and returns once its network thread has ended (from a slot: at once, the
-    // thread ends after the slot). Does nothing on a closed connection.
+    // thread ends after the slot). Does nothing on a closed connection. A connect under way on another
+    // thread is given up: it fails at once instead of waiting for its time-out (the program's exit need
+    // not wait for a server that does not answer).
     void disconnect();
 
     // The host text and the port given to the last connect, unresolved.

@@ -9,12 +9,15 @@
 #include <ace/OS_NS_sys_socket.h>
 #include <ace/SOCK_Connector.h>
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/uio.h>
 #include <time.h>
@@ -109,6 +112,7 @@ synch_tcp_client_imp::synch_tcp_client_imp(asynch_tcp_client& owner, const ACE_T
         [&owner](const char* body, unsigned length) { owner.received_signal(body, length); });
     forward_connected_ = connected_.connect([&owner] { owner.connected_signal(); });
     forward_disconnected_ = disconnected_.connect([&owner] { owner.disconnected_signal(); });
+    wake_fd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
 }
 
 synch_tcp_client_imp::~synch_tcp_client_imp() {
@@ -116,15 +120,19 @@ synch_tcp_client_imp::~synch_tcp_client_imp() {
         // Deleted by close() on its own network thread after abandon(): the thread is done with the
         // socket and nobody else holds it.
         socket_.reset();
-        return;
+    } else {
+        give_up_connect();
+        ACE_Guard<ACE_Thread_Mutex> lifecycle(lifecycle_mutex_);
+        shut_down_socket();
+        {
+            ACE_Guard<ACE_Thread_Mutex> guard(send_mutex_);
+            connected_flag_ = false;
+        }
+        finish_connection();
     }
-    ACE_Guard<ACE_Thread_Mutex> lifecycle(lifecycle_mutex_);
-    shut_down_socket();
-    {
-        ACE_Guard<ACE_Thread_Mutex> guard(send_mutex_);
-        connected_flag_ = false;
+    if (wake_fd_ >= 0) {
+        ::close(wake_fd_);
     }
-    finish_connection();
 }
 
 bool synch_tcp_client_imp::on_event_thread() const {
@@ -153,6 +161,24 @@ int synch_tcp_client_imp::connect(const std::string& host, unsigned port) {
         throw std::logic_error("TCP already connected.");
     }
     ACE_GUARD_RETURN(ACE_Thread_Mutex, lifecycle, lifecycle_mutex_, -1);
+    // From here until the connect returns, a disconnect on another thread gives it up. The mark goes again
+    // before the lifecycle lock does, so a destructor waiting for that lock finds no connect under way.
+    {
+        std::lock_guard<std::mutex> state(connect_state_mutex_);
+        connecting_ = true;
+        connect_given_up_ = false;
+        std::uint64_t pending = 0;
+        while (wake_fd_ >= 0 && ::read(wake_fd_, &pending, sizeof pending) > 0) {
+        }
+    }
+    struct connect_end {
+        synch_tcp_client_imp& self;
+        ~connect_end() {
+            std::lock_guard<std::mutex> state(self.connect_state_mutex_);
+            self.connecting_ = false;
+        }
+    } const end{*this};
+
     {
         ACE_GUARD_RETURN(ACE_Thread_Mutex, guard, send_mutex_, -1);
         if (connected_flag_) {
@@ -162,30 +188,41 @@ int synch_tcp_client_imp::connect(const std::string& host, unsigned port) {
     // A connection whose send failed may still have its thread blocked in a read of the old socket;
     // that thread ends here, before the socket is replaced.
     finish_connection();
+    {
+        ACE_GUARD_RETURN(ACE_Thread_Mutex, guard, send_mutex_, -1);
+        host_ = host;
+        port_ = port;
+    }
+    ACE_Log_Msg::instance()->log(LM_INFO, "Connecting to %s:%d...\n", host.c_str(), static_cast<int>(port));
 
-    ACE_GUARD_RETURN(ACE_Thread_Mutex, guard, send_mutex_, -1);
-    host_ = host;
-    port_ = port;
-    socket_.reset(new ACE_SOCK_Stream);
-    ACE_Log_Msg::instance()->log(LM_INFO, "Connecting to %s:%d...\n", host_.c_str(), static_cast<int>(port_));
-
+    // The handshake runs without the send mutex: a send meanwhile fails at once ("TCP is not connected")
+    // instead of waiting for it. Nobody else touches the socket until it is installed below.
+    std::unique_ptr<ACE_SOCK_Stream, stream_closer> stream(new ACE_SOCK_Stream);
     ACE_INET_Addr address;
     ACE_SOCK_Connector connector;
-    if (address.set(static_cast<u_short>(port_), host_.c_str(), 1, AF_UNSPEC) != 0 ||
-        connector.connect(*socket_, address, &io_timeout_, ACE_Addr::sap_any, 0, 0, 0, 0) != 0) {
-        socket_.reset();
-        ACE_Log_Msg::instance()->log(LM_ERROR, "Can't connect to %s:%d\n", host_.c_str(),
-                                     static_cast<int>(port_));
+    bool connected = address.set(static_cast<u_short>(port), host.c_str(), 1, AF_UNSPEC) == 0;
+    // Started without waiting (a zero time-out), completed while watching for a disconnect.
+    if (connected &&
+        connector.connect(*stream, address, &ACE_Time_Value::zero, ACE_Addr::sap_any, 0, 0, 0, 0) != 0) {
+        connected =
+            (errno == EWOULDBLOCK || errno == EINPROGRESS) && wait_for_handshake(stream->get_handle());
+    }
+    if (!connected) {
+        stream.reset();
+        ACE_Log_Msg::instance()->log(LM_ERROR, "Can't connect to %s:%d\n", host.c_str(),
+                                     static_cast<int>(port));
         throw std::logic_error("Can't connect to the server.");
     }
-    ACE_Log_Msg::instance()->log(LM_INFO, "TCP from %s:%d connected.\n", host_.c_str(),
-                                 static_cast<int>(port_));
-    socket_->enable(ACE_NONBLOCK);
+    ACE_Log_Msg::instance()->log(LM_INFO, "TCP from %s:%d connected.\n", host.c_str(),
+                                 static_cast<int>(port));
+    stream->enable(ACE_NONBLOCK);
     // Small frames (orders, answers to the server) go out at once instead of waiting for the
     // acknowledgement of the previous one.
     int no_delay = 1;
-    socket_->set_option(IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
+    stream->set_option(IPPROTO_TCP, TCP_NODELAY, &no_delay, sizeof no_delay);
 
+    ACE_GUARD_RETURN(ACE_Thread_Mutex, guard, send_mutex_, -1);
+    socket_ = std::move(stream);
     connected_flag_ = true;
     if (activate(THR_NEW_LWP | THR_JOINABLE | THR_INHERIT_SCHED, 1, 1) != 0) {
         ACE_Log_Msg::instance()->log(LM_ERROR, "Can't start TCP event thread\n");
@@ -195,6 +232,59 @@ int synch_tcp_client_imp::connect(const std::string& host, unsigned port) {
     }
     thread_started_ = true;
     return 0;
+}
+
+bool synch_tcp_client_imp::wait_for_handshake(ACE_HANDLE handle) {
+    const std::int64_t deadline = monotonic_ns() + to_ns(io_timeout_);
+    for (;;) {
+        {
+            std::lock_guard<std::mutex> state(connect_state_mutex_);
+            if (connect_given_up_) {
+                errno = ECANCELED;
+                return false;
+            }
+        }
+        const std::int64_t left_ns = deadline - monotonic_ns();
+        if (left_ns <= 0) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        // Without the event counter the flag above is looked at every 50 ms.
+        int wait_ms = static_cast<int>(std::min<std::int64_t>((left_ns + 999999) / 1000000, 60000));
+        if (wake_fd_ < 0) {
+            wait_ms = std::min(wait_ms, 50);
+        }
+        pollfd watched[2] = {{handle, POLLOUT, 0}, {wake_fd_, POLLIN, 0}};
+        const int ready = ::poll(watched, wake_fd_ >= 0 ? 2 : 1, wait_ms);
+        if (ready < 0 && errno != EINTR) {
+            return false;
+        }
+        if (ready <= 0 || watched[0].revents == 0) {
+            continue; // the time, a signal or the wake-up: the loop looks again
+        }
+        int error = 0;
+        socklen_t length = sizeof error;
+        if (::getsockopt(handle, SOL_SOCKET, SO_ERROR, &error, &length) != 0) {
+            return false;
+        }
+        if (error != 0) {
+            errno = error;
+            return false;
+        }
+        return true;
+    }
+}
+
+void synch_tcp_client_imp::give_up_connect() {
+    std::lock_guard<std::mutex> state(connect_state_mutex_);
+    if (!connecting_ || connect_given_up_) {
+        return;
+    }
+    connect_given_up_ = true;
+    if (wake_fd_ >= 0) {
+        const std::uint64_t one = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wake_fd_, &one, sizeof one);
+    }
 }
 
 void synch_tcp_client_imp::send(const char* data, unsigned len) {
@@ -229,6 +319,9 @@ int synch_tcp_client_imp::disconnect() {
         connected_flag_ = false;
         return 0;
     }
+    // A connect under way on another thread holds the lifecycle lock until its handshake ends: it is given
+    // up first, so this waits for no time-out.
+    give_up_connect();
     ACE_GUARD_RETURN(ACE_Thread_Mutex, lifecycle, lifecycle_mutex_, -1);
     // Shut down first: a read of the network thread and a send blocked on a full socket wake at once, so
     // the send mutex below is free soon and the thread ends without waiting for its read time-out.

@@ -23,6 +23,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class asynch_tcp_client;
@@ -43,6 +44,8 @@ public:
     synch_tcp_client_imp(const synch_tcp_client_imp&) = delete;
     synch_tcp_client_imp& operator=(const synch_tcp_client_imp&) = delete;
 
+    // A disconnect or the destructor on another thread gives up a connect under way: it fails at once
+    // instead of waiting for its time-out.
     int connect(const std::string& host, unsigned port);
     void send(const char* data, unsigned len);
     int disconnect();
@@ -77,6 +80,11 @@ private:
     // Ends the previous connection's thread, if any, and closes its socket. Called on the caller's thread
     // with lifecycle_mutex_ held and the send mutex free (the thread may need it for a keep-alive).
     void finish_connection();
+    // Waits until the handshake of a non-blocking connect has completed (true), failed, timed out or was
+    // given up (false, errno set).
+    bool wait_for_handshake(ACE_HANDLE handle);
+    // Gives up a connect under way on another thread; nothing when none runs.
+    void give_up_connect();
 
     boost::signals2::signal<void()> connected_;
     boost::signals2::signal<void()> disconnected_;
@@ -96,6 +104,13 @@ private:
     bool thread_started_ = false;
     // Set on the network thread by abandon(); the thread then deletes this object in close().
     bool abandoned_ = false;
+    // A connect is under way (while it holds lifecycle_mutex_), and whether a disconnect gave it up. Under
+    // connect_state_mutex_, a leaf lock that is never held while waiting; wake_fd_ (an event counter,
+    // -1 when none could be made) wakes the connect's wait at once.
+    std::mutex connect_state_mutex_;
+    bool connecting_ = false;
+    bool connect_given_up_ = false;
+    int wake_fd_ = -1;
     const ACE_Time_Value io_timeout_;
     const std::int64_t keep_alive_interval_ns_;
     boost::signals2::scoped_connection forward_connected_;

@@ -1,6 +1,7 @@
 #include "program/CommandLine.h"
 
 #include <cerrno>
+#include <termios.h>
 #include <unistd.h>
 
 namespace {
@@ -67,7 +68,58 @@ QStringList restartArguments(const QString& user) {
     return {kUserOption, user, kPasswordOption};
 }
 
-std::optional<QString> readPasswordLine(int fd) {
+namespace {
+
+void writeToTerminal(int fd, const QByteArray& text) {
+    qsizetype written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.constData() + written, static_cast<size_t>(text.size() - written));
+        if (n < 0 && errno == EINTR) {
+            continue;
+        }
+        if (n <= 0) {
+            return; // a terminal open for reading only shows no prompt; the password is still read
+        }
+        written += n;
+    }
+}
+
+// Turns the terminal's echo off for its life and back on at its end; does nothing for a descriptor that
+// is no terminal.
+class EchoOff {
+public:
+    explicit EchoOff(int fd) : m_fd(fd) {
+        if (::isatty(fd) == 1 && ::tcgetattr(fd, &m_saved) == 0) {
+            termios quiet = m_saved;
+            // The line feed the user ends the password with still shows, so the next output starts on a
+            // line of its own.
+            quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
+            quiet.c_lflag |= ECHONL;
+            m_active = ::tcsetattr(fd, TCSAFLUSH, &quiet) == 0;
+        }
+    }
+    ~EchoOff() {
+        if (m_active) {
+            ::tcsetattr(m_fd, TCSANOW, &m_saved);
+        }
+    }
+    EchoOff(const EchoOff&) = delete;
+    EchoOff& operator=(const EchoOff&) = delete;
+
+private:
+    int m_fd;
+    termios m_saved{};
+    bool m_active = false;
+};
+
+} // namespace
+
+std::optional<QString> readPasswordLine(int fd, const QString& prompt) {
+    // Echo off before the prompt: nothing the user types after seeing it is shown.
+    const EchoOff echoOff(fd);
+    if (::isatty(fd) == 1) {
+        writeToTerminal(fd, prompt.toUtf8());
+    }
     // Byte by byte: nothing past the line feed is taken from the descriptor.
     QByteArray line;
     bool readAny = false;

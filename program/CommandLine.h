@@ -38,5 +38,8 @@ QStringList restartArguments(const QString& user);
 // One line of the file descriptor (standard input by default), up to the first line feed and without it,
 // decoded as UTF-8; a carriage return before the line feed is dropped too. Nothing when not a single byte
 // could be read (end of input, closed, or an error). At most kMaxPasswordLine bytes are read.
+// From a terminal the user types the password: the prompt is written to the terminal first, the typed
+// characters are not echoed, and the terminal's echo is back on afterwards. From a pipe or a file the
+// line is read as it comes, without a prompt.
 inline constexpr int kMaxPasswordLine = 1024;
-std::optional<QString> readPasswordLine(int fd = 0);
+std::optional<QString> readPasswordLine(int fd = 0, const QString& prompt = QString());

@@ -189,7 +189,8 @@ void LoginDialog::applyCommandLine() {
     if (arguments.password) {
         m_ui->m_passwordEdit->setText(*arguments.password);
     } else if (arguments.passwordFromStandardInput) {
-        if (const std::optional<QString> line = readPasswordLine()) {
+        // From a terminal the user is asked, with the form's own label, and types without echo.
+        if (const std::optional<QString> line = readPasswordLine(0, tr("Password:") + QLatin1Char(' '))) {
             m_ui->m_passwordEdit->setText(*line);
         }
     }
@@ -217,17 +218,24 @@ void LoginDialog::clickSettings() {
             m_serverSetting->setIP(address);
             m_serverSetting->setPort(port);
         }
+    } else if (m_pendingServer && m_pendingServer->user == user) {
+        m_serverSetting->setIP(m_pendingServer->address);
+        m_serverSetting->setPort(m_pendingServer->port);
     }
-    if (runDialog(*m_serverSetting) != QDialog::Accepted) {
+    // What the dialog shows is only shown: nothing of it is stored unless it is accepted, and then only
+    // for the user it was accepted for.
+    if (runDialog(*m_serverSetting) != QDialog::Accepted || !m_serverSetting->isValid()) {
         return;
     }
-    // A new user's file does not exist yet: the values wait in the dialog until the attempt makes it.
     if (haveFile) {
         IniSetting settings(path);
         settings.setString(kServerGroup, kAddressKey, m_serverSetting->getIP());
         settings.setInt(kServerGroup, kPortKey, m_serverSetting->getPort());
         settings.sync();
+        return;
     }
+    // A new user's file does not exist yet: the values wait until an attempt of this user makes it.
+    m_pendingServer = PendingServer{user, m_serverSetting->getIP(), m_serverSetting->getPort()};
 }
 
 void LoginDialog::clickCancel() {
@@ -323,9 +331,14 @@ bool LoginDialog::prepareUserSettings() {
         return false;
     }
     m_userSettings = std::make_unique<IniSetting>(m_settingsFilePath);
-    if (m_serverSetting != nullptr && m_serverSetting->isValid()) {
-        m_userSettings->setString(kServerGroup, kAddressKey, m_serverSetting->getIP());
-        m_userSettings->setInt(kServerGroup, kPortKey, m_serverSetting->getPort());
+    // Only the server accepted in Settings for this very user while the user had no file yet, or accepted
+    // before any user was named, for the new file of this attempt; never another user's server.
+    const bool pendingForThisUser =
+        m_pendingServer &&
+        (m_pendingServer->user == m_userName || (m_pendingServer->user.isEmpty() && m_createdSettingsFile));
+    if (pendingForThisUser) {
+        m_userSettings->setString(kServerGroup, kAddressKey, m_pendingServer->address);
+        m_userSettings->setInt(kServerGroup, kPortKey, m_pendingServer->port);
         m_userSettings->sync();
     }
     return true;
@@ -477,8 +490,10 @@ void LoginDialog::onAccountsComplete() {
     QWidget* window =
         factory ? factory(m_userSettings.get(), *this) : buildMainWidget(m_userSettings.get(), *this);
     m_mainWindow.reset(window);
-    // From here on the main window's settings: the created file is the user's for good.
+    // From here on the main window's settings: the created file is the user's for good, and so is the
+    // server written into it.
     m_createdSettingsFile = false;
+    m_pendingServer.reset();
     if (m_mainWindow) {
         m_mainWindow->showMaximized();
     }

@@ -24,6 +24,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace Ui {
 class LoginDialog;
@@ -125,6 +126,15 @@ private:
     bool m_createdSettingsFile = false;
     QString m_settingsFilePath;
     std::unique_ptr<IniSetting> m_userSettings;
+    // A server accepted in Settings for a user who had no settings file yet (or before any user name was
+    // typed); written into that user's file when an attempt of that user makes it (again after a failed
+    // attempt removed it); accepted without a name, into the file a new user's attempt makes.
+    struct PendingServer {
+        QString user;
+        QString address;
+        int port = 0;
+    };
+    std::optional<PendingServer> m_pendingServer;
     int m_stepTimer = 0;
     int m_stepTimeoutMs = kStepTimeoutMs;
     Step m_step = Step::None;

@@ -25,6 +25,7 @@
 #include "orders/ops/OrderCsvExporter.h"
 #include "orders/views/FillAlertsDialog.h"
 #include "orders/views/OrderHistoryDialog.h"
+#include "orders/views/OrderViews.h"
 #include "orders/views/RejectAlertsDialog.h"
 #include "orders/views/UserPositionDialog.h"
 #include "orders/views/WorkingOrderDialog.h"
@@ -242,11 +243,12 @@ QMainWidget::QMainWidget(IniSetting* userIni, QWidget* parent, Qt::WindowFlags f
     m_chart->setOwner(this);
     connect(m_chart, &QChart::onDrawingCompleted, this, &QMainWidget::onDrawingCompleted);
     m_depthWindow = new PriceDepthDialog(userIni, 0, nullptr);
-    m_orderHistory = new OrderHistoryDialog(nullptr);
-    m_workingOrders = new WorkingOrderDialog(nullptr);
-    m_workingOrders->setOrderHistoryDialog(m_orderHistory);
     const bool showMargin = userIni->getBool(QStringLiteral("MarginConfig"), QStringLiteral("IsShowMargin"), false);
-    m_positions = new UserPositionDialog(nullptr, showMargin);
+    // With the synthetic amendment the working orders and the chart's order lines amend through.
+    m_orderViews = std::make_unique<OrderViews>(client, showMargin);
+    m_orderHistory = m_orderViews->history();
+    m_workingOrders = m_orderViews->working();
+    m_positions = m_orderViews->positions();
     m_fillAlerts = new FillAlertsDialog(this);
     m_rejectAlerts = new RejectAlertsDialog(this);
     m_startupProgress = new StartupProgressDialog(this);
@@ -341,6 +343,8 @@ QMainWidget::~QMainWidget() {
     }
     // Every open ladder writes its row and closes before the views go.
     m_reflectorManager.reset();
+    // The order pages, then the amendment helper that they and the chart used.
+    m_orderViews.reset();
 }
 
 void QMainWidget::setLoginDialog(LoginDialog* dialog) {
@@ -632,6 +636,7 @@ void QMainWidget::tick() {
     const std::uint32_t t = now();
     if (m_busySince != 0 && t - m_busySince > 10) {
         writeLog(LM_INFO, "Main Widget - Bar data request is timed out, show all the available data now");
+        m_chart->moveToLastBar();
         setBusy(true);
     }
     if (m_reconnecting) {
@@ -686,11 +691,18 @@ void QMainWidget::onNetworkIssueEvent(char reason) {
             return;
         }
         setBusy(false);
-        m_reconnecting = false;
-        m_attemptMade = false;
-        m_backOff = 0;
-        setWindowTitle(baseWindowTitle());
+        stopReconnecting();
         showNetworkIssueDialog();
+        return;
+    case '7':
+        // The server no longer takes this version: every further attempt would be refused alike. The
+        // update is offered as at the login, and the program ends.
+        if (client.isOnline()) {
+            return;
+        }
+        setBusy(false);
+        stopReconnecting();
+        showDeprecatedVersionBox();
         return;
     default:
         break;
@@ -710,6 +722,25 @@ void QMainWidget::onNetworkIssueEvent(char reason) {
         return;
     }
     showNetworkIssueDialog();
+}
+
+void QMainWidget::stopReconnecting() {
+    m_reconnecting = false;
+    m_attemptMade = false;
+    m_backOff = 0;
+    setWindowTitle(baseWindowTitle());
+}
+
+void QMainWidget::showDeprecatedVersionBox() {
+    const int answer = showMessageBox(
+        QMessageBox::Question, QObject::tr("Upgrade"),
+        QObject::tr("This version of Quorvex is deprecated and \nwill not be supported, do you want to "
+                    "upgrade now?"),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer == QMessageBox::Ok) {
+        startUpdater(false);
+    }
+    close();
 }
 
 void QMainWidget::onNetworkOKEvent() {
@@ -792,8 +823,11 @@ void QMainWidget::saveViews() {
 
 void QMainWidget::saveAndDisconnect() {
     TradeClient& client = shellTradeClient();
-    // The coming disconnection is ours: it must raise no reconnection and no dialog.
+    // The coming disconnection is ours: it must raise no reconnection and no dialog. A reconnection under
+    // way ends here too: the trade client gives up its attempt, and no later tick starts another.
     client.receivers(ReceiverKind::NetworkIssue).clear();
+    m_reconnecting = false;
+    m_attemptMade = false;
     client.disconnect();
 }
 

@@ -12,7 +12,9 @@
 // attempt comes on the first tick after the loss, then each failure lengthens the wait to 5 and then 10
 // seconds; the title counts dots meanwhile. A logoff for good (reasons '3' to '6') ends the program with
 // a message; a refused logon during recovery (reasons '1', '2') stops the retries and offers the
-// network-issue dialog.
+// network-issue dialog; a client version the server no longer takes (reason '7') stops them too, offers
+// the update as the login dialog does and ends the program. Closing the window gives up an attempt
+// under way, so the exit waits for no server and nobody is logged on behind it.
 //
 // Restart (a changed trade date, or Reset): what the user would lose is saved, the single-login lock is
 // released and the connection closed, then the program starts itself as a new process that logs the
@@ -41,6 +43,7 @@ class HotQuotesDialog;
 class IniSetting;
 class LoginDialog;
 class OrderHistoryDialog;
+class OrderViews;
 class PriceDepthDialog;
 class QChart;
 class QCustomThemes;
@@ -197,6 +200,11 @@ private:
     void setBusy(bool done);
     QString reconnectingTitle();
     void showLogoffBox(const QString& title, const QString& text, const QString& informativeText);
+    // Ends the automatic reconnection: plain title, no further attempt.
+    void stopReconnecting();
+    // The login dialog's question for a deprecated client version; on OK the interactive update check
+    // starts. The window closes either way.
+    void showDeprecatedVersionBox();
     // Saves what a user would lose (drawings, indicators, ladders) and lets the server connection go,
     // without raising a reconnection.
     void saveAndDisconnect();
@@ -232,6 +240,8 @@ private:
     // The ladders; made with the window (it reads the saved ladders), gone with it.
     std::unique_ptr<ReflectorManager> m_reflectorManager;
 
+    // The order pages with the synthetic amendment; deleted after the chart, before the window goes.
+    std::unique_ptr<OrderViews> m_orderViews;
     // Views and containers; owned through their parents once placed.
     QChart* m_chart = nullptr;
     PriceDepthDialog* m_depthWindow = nullptr;

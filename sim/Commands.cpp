@@ -16,6 +16,8 @@ QString commandHelp() {
         "  malformed <client> [truncated|unknown|partial]  send a broken frame\n"
         "  overlong <client> [length]        send a frame longer than 8196 bytes (default 8197)\n"
         "  tradedate <yyyymmdd>              the trade date of the next logons\n"
+        "  version <major>.<minor>           refuse the logons of older client versions (reason '7'; 0.0 "
+        "takes all)\n"
         "  price <instrument> <price>        move an instrument's market to a price\n"
         "  rate <updates per second>         random-walk steps per instrument and second (0 stops)\n"
         "  fills on|off                      fills against the quote for market and crossing orders\n"
@@ -117,6 +119,19 @@ QString runCommand(Simulator& sim, const QString& line, bool* quit) {
         }
         sim.setTradeDate(date);
         return QStringLiteral("trade date %1 from the next logon\n").arg(date);
+    }
+    if (command == QLatin1String("version")) {
+        const QStringList parts = words.size() == 2 ? words[1].split(QLatin1Char('.')) : QStringList();
+        bool okMajor = false, okMinor = false;
+        const uint major = parts.size() == 2 ? parts[0].toUInt(&okMajor) : 0;
+        const uint minor = parts.size() == 2 ? parts[1].toUInt(&okMinor) : 0;
+        if (!okMajor || !okMinor || major > 255 || minor > 255) {
+            return usage;
+        }
+        sim.setMinimumClientVersion(static_cast<uint8_t>(major), static_cast<uint8_t>(minor));
+        return QStringLiteral("client versions below %1.%2 are refused from the next logon\n")
+            .arg(major)
+            .arg(minor);
     }
     if (command == QLatin1String("price")) {
         bool okId = false, okPrice = false;

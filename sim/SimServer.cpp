@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace quorvex::sim {
 
@@ -79,9 +80,9 @@ bool SimServer::listen(const QHostAddress& address, quint16 port, QString* error
                  static_cast<unsigned>(port), qPrintable(m_listener.errorString()));
         return false;
     }
-    writeLog(LM_INFO, "Simulator - listening on %s:%u, trade date %u, seed %llu",
+    writeLog(LM_INFO, "Simulator - listening on %s:%u, trade date %u, seed %s",
              qPrintable(address.toString()), static_cast<unsigned>(m_listener.serverPort()), m_tradeDate,
-             static_cast<unsigned long long>(m_config.seed));
+             std::to_string(m_config.seed).c_str());
     m_marketClock.start();
     m_lastMarketTick = 0;
     m_marketTimer.start();
@@ -233,8 +234,8 @@ void SimServer::writeFrame(Session& s, const QByteArray& frame, bool marketData)
     }
     if (s.socket->bytesToWrite() + s.held.size() > m_config.market.maxPendingBytes) {
         writeLog(LM_ERROR,
-                 "Simulator - Session %d - the client does not read, more than %lld bytes wait: dropped",
-                 s.id, static_cast<long long>(m_config.market.maxPendingBytes));
+                 "Simulator - Session %d - the client does not read, more than %s bytes wait: dropped", s.id,
+                 std::to_string(m_config.market.maxPendingBytes).c_str());
         ++m_stats.slowClientsDropped;
         ++m_stats.connectionsDropped;
         closeSession(s, true);
@@ -980,6 +981,13 @@ bool SimServer::sendOverlongFrame(int session, quint16 length) {
     }
     writeFrame(*s, frame);
     return true;
+}
+
+void SimServer::setMinimumClientVersion(uint8_t major, uint8_t minor) {
+    m_config.minVersionMajor = major;
+    m_config.minVersionMinor = minor;
+    writeLog(LM_INFO, "Simulator - client versions below %u.%u are refused from now on",
+             static_cast<unsigned>(major), static_cast<unsigned>(minor));
 }
 
 void SimServer::setTradeDate(uint32_t tradeDate) {

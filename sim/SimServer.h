@@ -77,6 +77,9 @@ public:
     bool sendOverlongFrame(int session, quint16 length);
     void setTradeDate(uint32_t tradeDate);
     uint32_t tradeDate() const { return m_tradeDate; }
+    // Logons of a client version below major.minor are refused from now on with LOGOFF reason '7'
+    // (0.0 takes every version).
+    void setMinimumClientVersion(uint8_t major, uint8_t minor);
     bool setPrice(uint32_t instrumentId, double price);
     // Exchange::endOrder, published to the sessions of the order's account; false when nothing ended.
     bool endOrder(uint32_t orderId, char status);

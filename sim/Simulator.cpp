@@ -180,6 +180,12 @@ void Simulator::setTradeDate(uint32_t tradeDate) {
     }
 }
 
+void Simulator::setMinimumClientVersion(uint8_t major, uint8_t minor) {
+    if (m_server) {
+        call([&] { m_server->setMinimumClientVersion(major, minor); });
+    }
+}
+
 uint32_t Simulator::tradeDate() {
     return m_server ? call([&] { return m_server->tradeDate(); }) : 0;
 }

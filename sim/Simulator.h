@@ -67,6 +67,8 @@ public:
 
     void setTradeDate(uint32_t tradeDate);
     uint32_t tradeDate();
+    // Refuses the logons of client versions below major.minor from now on (LOGOFF reason '7').
+    void setMinimumClientVersion(uint8_t major, uint8_t minor);
     bool setPrice(uint32_t instrumentId, double price);
     // Ends a working order for the day ('3') or lets it expire ('C'); false for an unknown or ended order.
     bool endOrder(uint32_t orderId, char status);

@@ -32,6 +32,10 @@ inline const char* logLevelText(int priority) {
 
 // Builds "[" level " %T %t] " + format + "\n" and hands it with the arguments to ACE's logging facility,
 // which expands the time of day with microseconds and the thread id.
+// The facility has directives of its own where printf has length modifiers: "%l" is the source line, so
+// "%lld" and "%llu" print "ld" and "lu", and "%p" is the text of errno. Formats keep to %s, %d, %u, %x,
+// %c and the floating-point conversions; a 64-bit number goes in as its decimal text through "%s"
+// (std::to_string(value).c_str()).
 inline void writeLog(int priority, const char* format, ...) __attribute__((format(printf, 2, 3)));
 inline void writeLog(int priority, const char* format, ...) {
     std::string line;

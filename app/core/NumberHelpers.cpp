@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QLocale>
 
+#include <algorithm>
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -154,6 +155,18 @@ double roundToDecimals(signed char n, double value) {
         value = std::ceil(scaled - 0.5) / factor;
     }
     return value == 0.0 ? 0.0 : value;
+}
+
+double snapToDecimals(signed char n, double value) {
+    if (!std::isfinite(value)) {
+        return value;
+    }
+    const double rounded = roundToDecimals(n, value);
+    // A float keeps 24 significant bits: its distance to the decimal it stands for is at most half a unit
+    // of its last place, 2^-24 of its size; twice that leaves room for the widening's own rounding.
+    constexpr double kFloatPrecision = 1.0 / 8388608.0; // 2^-23
+    const double size = std::max(std::fabs(value), std::fabs(rounded));
+    return std::fabs(rounded - value) <= size * kFloatPrecision ? rounded : value;
 }
 
 bool isOnTick(int decimals, double price, double tick) {

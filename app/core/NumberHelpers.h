@@ -55,6 +55,11 @@ signed char displayDecimals(signed char decimalPlace);
 double roundToTick(double price, double tick);
 // value rounded to n decimals (n may be negative: tens, hundreds, ...), halves away from zero; -0 is +0.
 double roundToDecimals(signed char n, double value);
+// A value that arrived as a 4-byte float (a quote, a tick size) taken at n decimals: the number of n
+// decimals nearest to it when the two differ by no more than a float's precision (3456.199951171875,
+// the float of 3456.2, becomes 3456.2), else the value as it is, so a value with more decimals is never
+// rounded away. Not finite: the value as it is.
+double snapToDecimals(signed char n, double value);
 // Whether price lies on the grid of tick at decimals decimals; true when the scaled tick is below 1.
 // The scaled values are compared in 64-bit integers; a negative count counts as 0, and a price whose
 // scaled value does not fit 64 bits is not on the tick.

@@ -75,12 +75,33 @@ void ChartDataMerger::stopLiveBar() {
     }
 }
 
+void ChartDataMerger::abandonRequests() {
+    if (m_updateRequestID != 0) {
+        m_source.endBarDataRequest(m_updateRequestID);
+        m_updateRequestID = 0;
+    }
+    if (m_historyRequestID != 0) {
+        m_source.endBarDataRequest(m_historyRequestID);
+        m_historyRequestID = 0;
+        // The series stays in the trade client's cache: busy for good, it would never ask for older bars
+        // again when it is shown next.
+        if (BarDataAdaptor* bars = barSeries()) {
+            bars->setRequestIdle(true);
+        }
+    }
+    if (m_tickDataRequestID != 0) {
+        m_source.endTickDataRequest(m_tickDataRequestID);
+        m_tickDataRequestID = 0;
+        if (TickDataAdaptor* ticks = tickSeries()) {
+            ticks->setRequestIdle(true);
+        }
+    }
+}
+
 void ChartDataMerger::setSeries(DataAdaptor* series) {
     stopLiveBar();
+    abandonRequests();
     m_series = series;
-    m_updateRequestID = 0;
-    m_historyRequestID = 0;
-    m_tickDataRequestID = 0;
     m_lastFolded = BarRecord{};
     if (BarDataAdaptor* bars = barSeries()) {
         m_liveInstrument = static_cast<std::uint32_t>(bars->instrumentID());
@@ -182,8 +203,12 @@ BarDataResult ChartDataMerger::onBarData(const BarData& message) {
     }
     result.completed = true;
     if (forUpdate) {
-        result.appended = mergeLiveBarsAtCompletion();
+        result.appended = mergeLiveBarsAtCompletion(&result.inserted);
         m_updateRequestID = 0;
+        // A history request still outstanding keeps the series busy until its own last part.
+        if (m_historyRequestID == 0) {
+            bars->setRequestIdle(true);
+        }
     } else {
         if (received == 0) {
             bars->setMoreHistory(false);
@@ -196,19 +221,20 @@ BarDataResult ChartDataMerger::onBarData(const BarData& message) {
     return result;
 }
 
-int ChartDataMerger::mergeLiveBarsAtCompletion() {
+int ChartDataMerger::mergeLiveBarsAtCompletion(std::vector<int>* inserted) {
     if (!m_liveStarted) {
         return 0;
     }
     int appended = 0;
     bool changed = false;
     for (const BarRecord& live : m_source.liveBars(m_liveInstrument, m_liveBarType)) {
-        appended += foldLiveBar(live, true, &changed);
+        appended += foldLiveBar(live, true, &changed, inserted);
     }
     return appended;
 }
 
-int ChartDataMerger::foldLiveBar(const BarRecord& live, bool atCompletion, bool* changed) {
+int ChartDataMerger::foldLiveBar(const BarRecord& live, bool atCompletion, bool* changed,
+                                 std::vector<int>* inserted) {
     BarDataAdaptor* bars = barSeries();
     if (!bars || live.Time == 0) {
         return 0;
@@ -227,6 +253,9 @@ int ChartDataMerger::foldLiveBar(const BarRecord& live, bool atCompletion, bool*
         // A live bar inside a gap of the server's bars: put in its place, never dropped.
         if (atCompletion && bars->insertBar(live)) {
             *changed = true;
+            if (inserted) {
+                inserted->push_back(bars->indexOfTime(live.Time));
+            }
         }
         return 0;
     }

@@ -22,6 +22,7 @@
 #include "client/wire/InstrumentRecords.h"
 
 #include <cstdint>
+#include <vector>
 
 class BarDataAdaptor;
 class ChartDataSource;
@@ -42,6 +43,9 @@ struct BarDataResult {
     bool barsAdded = false;     // the received bars went into the series
     int prepended = 0;          // older bars put in front (history): the view shifts by this many
     int appended = 0;           // live bars added at the end when the update request completed
+    // Live bars put into gaps of the server's bars when the update request completed: the index each one
+    // took, in the order they went in (every later bar, and whatever points at it, moved up by one).
+    std::vector<int> inserted;
     bool noMoreHistory = false; // a history request delivered nothing: no more requests for older bars
 };
 
@@ -66,15 +70,17 @@ public:
     ChartDataMerger(const ChartDataMerger&) = delete;
     ChartDataMerger& operator=(const ChartDataMerger&) = delete;
 
-    // Installs a series (not owned; null for none). Outstanding requests of the previous series are
-    // forgotten; the live bar of a previous bar series is stopped and that of a new one started.
+    // Installs a series (not owned; null for none). Requests still outstanding for the previous series are
+    // abandoned: their entries in the trade client are ended (late answers are dropped) and the previous
+    // series is request-idle again, so it asks for older bars when it is shown next. The live bar of a
+    // previous bar series is stopped and that of a new one started.
     void setSeries(DataAdaptor* series);
     DataAdaptor* series() const { return m_series; }
 
     // The owner's request right after installing a bar series: the catch-up (update, type 1, from the start
-    // of the bar after the last one (nextBarStart), no end, 65535 bars, oldest first) when the series holds bars, else
-    // the first page (update, type 0, 3 x pageSize bars newest first). False when there is no bar series
-    // or the request was not sent; then no id stays behind.
+    // of the bar after the last one (nextBarStart), no end, 65535 bars, oldest first) when the series holds
+    // bars, else the first page (update, type 0, 3 x pageSize bars newest first). False when there is no bar
+    // series or the request was not sent; then no id stays behind.
     bool requestInitialBars(int pageSize);
     // The price pane's request for older bars when less than a page of bars lies left of the view: nothing
     // (false) without bars, without more history, or while a history request is outstanding. Asks for the
@@ -99,8 +105,12 @@ private:
     void stopLiveBar();
     // Folds live bars into the series. At a completion a bar the series has keeps its volume (the
     // server's bar holds those trades); later, the volume traded since the last fold is added.
-    int foldLiveBar(const BarRecord& live, bool atCompletion, bool* changed);
-    int mergeLiveBarsAtCompletion();
+    // inserted (at a completion only) receives the index of a live bar put into a gap.
+    int foldLiveBar(const BarRecord& live, bool atCompletion, bool* changed,
+                    std::vector<int>* inserted = nullptr);
+    int mergeLiveBarsAtCompletion(std::vector<int>* inserted);
+    // Ends the outstanding requests of the installed series.
+    void abandonRequests();
 
     ChartDataSource& m_source;
     DataAdaptor* m_series = nullptr;

@@ -117,8 +117,9 @@ struct ChartView {
     bool zoomBy(int n, int size, int shownCount, int plotWidth);
     // count bars were appended: the room on the right is filled first, then the view follows.
     void barsAppended(int count, int size, int pageWidth);
-    // The last bar lies in the view.
-    bool lastBarInView(int size, int pageWidth) const { return size < pageWidth + offset; }
+    // The last bar lies in the view: it is among the shown bars offset .. offset + min(size - offset - 1,
+    // pageWidth), so also where moveToLastBar puts the view (offset = size - pageWidth).
+    bool lastBarInView(int size, int pageWidth) const { return size - offset - 1 <= pageWidth; }
 };
 
 // A price truncated towards zero to a whole number of ticks, with an epsilon so that a price that lies on

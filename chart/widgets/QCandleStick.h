@@ -24,6 +24,7 @@
 #include "client/wire/InstrumentRecords.h"
 #include "client/wire/Order.h"
 
+#include <QColor>
 #include <QImage>
 #include <QPointer>
 #include <QPolygon>
@@ -66,6 +67,12 @@ struct IndicatorInstance {
     QString caption() const;
     // The same with the catalogue's hint in place of the name: the text shown.
     QString displayCaption() const;
+};
+
+// One piece of the legend line: its text in its colour.
+struct LegendPiece {
+    QString text;
+    QColor color;
 };
 
 class QCandleStick : public QWidget {
@@ -118,8 +125,12 @@ public:
     // Puts the last bar at the right edge (plus the room scrolled past it); no repaint.
     void moveToLastBar();
     void clearExtraOffset() { m_view.extraOffset = 0; }
+    // count bars were added at the end: the view follows them only while the last bar is shown.
     void onBarsAppended(unsigned short count);
     void onBarsPrepended(unsigned short count);
+    // One bar was put into a gap of the series at index: the drawings on that bar and later ones move up
+    // with their bars.
+    void onBarInserted(int index);
 
     // ---- orders ---------------------------------------------------------------------------------------
     void loadWorkingOrders();
@@ -155,6 +166,9 @@ public:
     bool clearOverlayIndicators();
     std::vector<IndicatorInfoWithNames> overlayIndicatorInfos() const;
     const std::vector<std::unique_ptr<IndicatorInstance>>& overlays() const { return m_overlays; }
+    // The overlays' part of the legend line at a bar (-1: none, "N/A"), from their last calculation: per
+    // overlay its caption, then one value text per output.
+    std::vector<LegendPiece> overlayLegend(int legendBar) const;
     // The context menu at the cursor: cancel the order or delete the drawing under it, else save the
     // picture, add a catalogue indicator, modify or delete an overlay.
     void fillContextMenu(QMenu& menu);
@@ -278,6 +292,8 @@ private:
     std::uint32_t timeOfBar(int index) const;
     RgbColor defaultDrawingColor() const;
     void shiftDrawings(int count);
+    // Moves the bar indexes at or after index by count (bars put in at index).
+    void shiftDrawingsFrom(int index, int count);
 
     // ---- overlays, menu, picture, drop (QCandleStickOverlays.cpp) -------------------------------------
     bool overlayToolTip(const QPoint& pos, QString* text) const;

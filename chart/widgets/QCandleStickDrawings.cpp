@@ -116,20 +116,32 @@ void QCandleStick::refreshDrawingIndexes() {
 }
 
 void QCandleStick::shiftDrawings(int count) {
-    auto shiftVertical = [count](VertiLineDrawing& d) {
-        if (d.barIndex >= 0) {
-            d.barIndex += count;
+    shiftDrawingsFrom(0, count);
+    refreshDrawingIndexes();
+}
+
+void QCandleStick::shiftDrawingsFrom(int index, int count) {
+    auto shift = [index, count](int& bar) {
+        if (bar >= index) {
+            bar += count;
         }
     };
-    auto shiftImage = [count](ImageDrawing& d) {
+    auto shiftVertical = [&](VertiLineDrawing& d) {
         if (d.barIndex >= 0) {
-            d.barIndex += count;
+            shift(d.barIndex);
         }
     };
-    auto shiftOblique = [count](ObliqueLineDrawing& d) {
+    auto shiftImage = [&](ImageDrawing& d) {
+        if (d.barIndex >= 0) {
+            shift(d.barIndex);
+        }
+    };
+    // A line moves point by point: across a gap that was filled its first point may stay and its second
+    // move.
+    auto shiftOblique = [&](ObliqueLineDrawing& d) {
         if (d.index1 >= 0 && d.index2 >= 0) {
-            d.index1 += count;
-            d.index2 += count;
+            shift(d.index1);
+            shift(d.index2);
         }
     };
     for (auto& d : m_drawings.vertiLines) {
@@ -150,7 +162,6 @@ void QCandleStick::shiftDrawings(int count) {
     if (m_placingObliqueLine) {
         shiftOblique(*m_placingObliqueLine);
     }
-    refreshDrawingIndexes();
 }
 
 int QCandleStick::clampedBar(double bar) const {

@@ -18,16 +18,36 @@ using namespace chartgeo;
 void QCandleStick::moveToFirstBar() {
     m_view.offset = 0;
     m_view.extraOffset = 0;
+    // The trader moved away from the last bar: new bars leave the view here until the period has passed.
+    checkIsLastBarShown();
     checkAvailablePageSize();
     refresh();
 }
 
 void QCandleStick::moveToLastBar() {
     m_view.moveToLastBar(seriesSize(), paneLayout().pageWidth);
+    // The last bar is at the right edge now (also while the pane has no size yet): new bars are followed.
+    m_lastBarShown = true;
+    m_outOfViewTime = 0;
 }
 
 void QCandleStick::onBarsAppended(unsigned short count) {
+    // New bars move the view only while the last bar is shown (or the view has been away from it longer
+    // than the period); a view the trader scrolled back stays where it is.
+    if (!m_lastBarShown) {
+        return;
+    }
     m_view.barsAppended(count, seriesSize(), paneLayout().pageWidth);
+}
+
+void QCandleStick::onBarInserted(int index) {
+    if (index < 0) {
+        return;
+    }
+    if (index < m_view.offset) {
+        ++m_view.offset; // the view keeps showing the same bars
+    }
+    shiftDrawingsFrom(index, 1);
 }
 
 void QCandleStick::onBarsPrepended(unsigned short count) {

@@ -169,21 +169,34 @@ int QCandleStick::hitOrderLine(const ValueMapping& map, bool* onCancelMark) cons
     if (!barSeries() || !m_template->showOrderLine()) {
         return 0;
     }
+    // Order lines and their cancel marks are drawn inside the plot only: a press on an axis or a margin,
+    // or one an indicator pane hands on from below this pane, takes no order, whatever price its row
+    // would stand for.
+    const PricePaneLayout layout = paneLayout();
+    if (!layout.plot.contains(m_cursor)) {
+        return 0;
+    }
     const int cursorBar = map.barIndexAt(m_cursor.x());
     const QPointF r = map.pixelOf(cursorBar, map.valueAt(m_cursor.y()));
+    const int markWidth = std::max(m_cancelImage.width(), 1);
     for (const auto& [bar, markers] : m_orderMarkers) {
         for (const auto& [orderID, marker] : markers) {
             if (!isWorkingOrder(marker.order)) {
                 continue;
             }
             const QPointF c = map.pixelOf(cursorBar, marker.order.Price);
+            // A line whose price lies outside the shown range is not drawn, so it cannot be hit either.
+            if (!(layout.plotTop() < c.y() && c.y() < layout.plotBottom())) {
+                continue;
+            }
             const bool onLine = std::hypot(r.x() - c.x(), r.y() - c.y()) <= kHitDistance;
             const bool inMark =
                 marker.hasPolygon && marker.polygon.containsPoint(r.toPoint(), Qt::OddEvenFill);
             if (!onLine && !inMark) {
                 continue;
             }
-            *onCancelMark = c.x() < m_cancelImage.width();
+            // The cancel mark is drawn at the plot's left edge, the width of its image.
+            *onCancelMark = m_cursor.x() < layout.plotLeft() + markWidth;
             return orderID;
         }
     }
@@ -242,19 +255,30 @@ void QCandleStick::amendDraggedOrder(const ValueMapping& map) {
         return;
     }
     const std::int32_t quantity = message.OrderQty;
-    if (GeneralSettings::isOrderToBeDblConfirmed() &&
-        showMessageBox(QMessageBox::Question, QObject::tr("Amend Order"),
-                       orderConfirmationText(message.OrdType, message.TimeInForce,
-                                             static_cast<char>(definition->DecimalPlace), message.Side,
-                                             quantity, newPrice, 0.0),
-                       QMessageBox::Ok | QMessageBox::Cancel,
-                       QObject::tr("Do you really want to amend this order?")) != QMessageBox::Ok) {
+    const bool asked = GeneralSettings::isOrderToBeDblConfirmed();
+    if (asked && showMessageBox(QMessageBox::Question, QObject::tr("Amend Order"),
+                                orderConfirmationText(message.OrdType, message.TimeInForce,
+                                                      static_cast<char>(definition->DecimalPlace),
+                                                      message.Side, quantity, newPrice, 0.0),
+                                QMessageBox::Ok | QMessageBox::Cancel,
+                                QObject::tr("Do you really want to amend this order?")) != QMessageBox::Ok) {
         return;
+    }
+    // While the question was open the order may have filled or been cancelled: the amendment goes out only
+    // for an order still working, from its newest report.
+    Order latest = book->lastExecutionReport(message.OrderID);
+    if (asked) {
+        const std::optional<OrderBook> now = client.orderBook(static_cast<std::uint32_t>(id));
+        latest = now ? now->lastExecutionReport(message.OrderID) : Order{};
+        if (latest.InstrumentID != static_cast<std::uint32_t>(id) || !isWorkingOrder(latest)) {
+            writeLog(LM_INFO, "Chart - Amend Order - the order %u has ended meanwhile", message.OrderID);
+            return;
+        }
     }
     // Exchanges without a native amendment cancel and re-enter through the synthetic amendment; without
     // the program's helper (tests, tools) the amendment goes out natively.
     if (SyntheticAmendHelper* helper = SyntheticAmendHelper::current()) {
-        helper->amendOrder(book->lastExecutionReport(message.OrderID), quantity, newPrice);
+        helper->amendOrder(latest, quantity, newPrice);
     } else {
         amendOrder(client, static_cast<std::uint32_t>(id), message.OrderID, newPrice, quantity);
     }

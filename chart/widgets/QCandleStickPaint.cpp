@@ -383,27 +383,34 @@ void QCandleStick::paintLegend(QPainter& painter, const PaintFrame& frame) const
     if (frame.series->adaptorType() == DataAdaptor::kDemoSeries) {
         return;
     }
+    for (const LegendPiece& overlayPiece : overlayLegend(frame.legendBar)) {
+        if (!piece(overlayPiece.text, overlayPiece.color)) {
+            return;
+        }
+    }
+}
+
+std::vector<LegendPiece> QCandleStick::overlayLegend(int legendBar) const {
+    std::vector<LegendPiece> pieces;
     for (const auto& overlay : m_overlays) {
         const QColor captionColor = overlay->computed && !overlay->series.empty()
                                         ? outputPenOf(overlay->info, overlay->series[0], 0).color
                                         : m_template->chartInfoColor();
-        if (!piece(overlay->displayCaption() + ' ', captionColor)) {
-            return;
-        }
+        // The caption names the indicator by its catalogue name and values, as the properties dialog's
+        // title and the tool tip do.
+        pieces.push_back({overlay->caption() + ' ', captionColor});
         if (!overlay->computed) {
             continue;
         }
         for (std::size_t j = 0; j < overlay->series.size(); ++j) {
             const IndicatorSeries& output = overlay->series[j];
-            const int index = frame.legendBar - output.begIdx;
-            const bool has =
-                frame.legendBar >= 0 && output.nbElement > 0 && index >= 0 && index < output.nbElement;
+            const int index = legendBar - output.begIdx;
+            const bool has = legendBar >= 0 && output.nbElement > 0 && index >= 0 && index < output.nbElement;
             const QString text = has ? outputValueText(output, index) + ' ' : QStringLiteral("N/A ");
-            if (!piece(text, outputPenOf(overlay->info, output, j).color)) {
-                return;
-            }
+            pieces.push_back({text, outputPenOf(overlay->info, output, j).color});
         }
     }
+    return pieces;
 }
 
 void QCandleStick::paintFrameAndAxes(QPainter& painter, const PaintFrame& frame) const {

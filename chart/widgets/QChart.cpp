@@ -503,6 +503,9 @@ void QChart::onBarDataUpdate(const BarData& message) {
     }
     if (result.updateRequest) {
         if (result.completed) {
+            for (const int index : result.inserted) {
+                m_candleStick->onBarInserted(index);
+            }
             m_candleStick->refreshDrawingIndexes();
             m_candleStick->moveToLastBar();
             m_candleStick->refresh();

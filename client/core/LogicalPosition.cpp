@@ -1,11 +1,13 @@
 #include "client/core/LogicalPosition.h"
 
 #include "app/core/Logger.h"
+#include "app/core/NumberHelpers.h"
 #include "client/wire/InstrumentRecords.h"
 #include "client/wire/Order.h"
 #include "client/wire/OrderBook.h"
 #include "client/wire/SessionRecords.h"
 
+#include <cmath>
 #include <cstdlib>
 
 double Position::apply(std::int32_t q, double px) {
@@ -100,8 +102,9 @@ void LogicalPositionDetail::onFill(const Order& order, const OrderBook* orderBoo
              "LastShares: %d, LastPx: %f",
              m_accountID, m_strategyID, m_instrumentID, order.OrderID, order.LastShares, order.LastPx);
     const std::int32_t q = order.Side == '1' ? order.LastShares : -order.LastShares;
+    const double px = atDecimals(order.LastPx);
     // The realised profit is booked before anything can stop the update, so a fill is never lost.
-    m_cumPnL += multiplier() * m_position.apply(q, order.LastPx);
+    m_cumPnL += multiplier() * m_position.apply(q, px);
     if (orderBook == nullptr) {
         writeLog(LM_ERROR, "Logical Position Detail - can't find the order book for security %d",
                  static_cast<int>(m_instrumentID));
@@ -118,7 +121,7 @@ void LogicalPositionDetail::onFill(const Order& order, const OrderBook* orderBoo
         m_margin += order.Margin;
         m_fee += order.Fees;
     }
-    updateLastPrice(order.LastPx, true);
+    updateLastPrice(px, true);
 }
 
 void LogicalPositionDetail::onAmended(const Order& order, const OrderBook* orderBook) {
@@ -158,7 +161,7 @@ void LogicalPositionDetail::applyMarginDifference(const Order& order, const Orde
 
 void LogicalPositionDetail::updateLastPrice(double px, bool dumpState) {
     std::lock_guard<std::recursive_mutex> lock(m_lock);
-    m_lastPx = px;
+    m_lastPx = atDecimals(px);
     m_openPnL = m_position.getQuantity() * (m_lastPx - m_position.getAveragePrice()) * multiplier();
     if (dumpState) {
         writeLog(
@@ -180,10 +183,24 @@ void LogicalPositionDetail::dump() const {
 }
 
 double LogicalPositionDetail::multiplier() const {
-    if (m_definition == nullptr || m_definition->TickSize == 0.0f) {
+    if (m_definition == nullptr) {
         return 0.0;
     }
-    return static_cast<double>(m_definition->TickValue) / static_cast<double>(m_definition->TickSize);
+    // The float tick at the instrument's decimals: 0.2f is 0.200000003, which would make a multiplier of
+    // 299.9999955 instead of 300 and shift every figure by cents.
+    const double tick = atDecimals(static_cast<double>(m_definition->TickSize));
+    const double value = static_cast<double>(m_definition->TickValue);
+    if (!(tick > 0.0) || !std::isfinite(tick) || !std::isfinite(value)) {
+        return 0.0;
+    }
+    return value / tick;
+}
+
+double LogicalPositionDetail::atDecimals(double value) const {
+    if (m_definition == nullptr) {
+        return value;
+    }
+    return snapToDecimals(m_definition->DecimalPlace, value);
 }
 
 // The getters take the lock as well: the main thread reads while the network thread writes, and the lock

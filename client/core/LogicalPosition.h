@@ -62,7 +62,8 @@ public:
     void onAmended(const Order& order, const OrderBook* orderBook);
     void onCanceled(const Order& order, const OrderBook* orderBook);
 
-    // Takes px as the last price and re-values the open profit; with dump, logs the new state.
+    // Takes px (at the instrument's decimals) as the last price and re-values the open profit; with dump,
+    // logs the new state.
     void updateLastPrice(double px, bool dumpState);
     void dump() const;
 
@@ -81,9 +82,14 @@ public:
     double getMargin() const;
 
 private:
-    // TickValue / TickSize of the definition, taken in double precision. 0 without a usable definition,
-    // so a missing or broken definition books nothing instead of poisoning the sums with inf or NaN.
+    // TickValue / TickSize of the definition, the tick taken at the instrument's decimals. 0 without a
+    // usable definition (no tick, or one not a positive number), so a missing or broken definition books
+    // nothing instead of poisoning the sums with inf or NaN.
     double multiplier() const;
+    // A price or tick that may have come as a 4-byte float, at the instrument's DecimalPlace (the float's
+    // error removed, snapToDecimals); as it is without a definition. Last prices, fill prices and the tick
+    // enter money only this way, so 3456.2 counts as 3456.2 and not as 3456.19995.
+    double atDecimals(double value) const;
     // Amend and cancel: the margin moves by the difference to the order's previous execution report.
     void applyMarginDifference(const Order& order, const OrderBook* orderBook);
 

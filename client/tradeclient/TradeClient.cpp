@@ -119,11 +119,18 @@ TradeClient::~TradeClient() {
 }
 
 void TradeClient::close() {
-    // A running recovery is waited for first (its connect ends by its own time-out), so it cannot open a
-    // connection after the one below was closed; none starts once m_closed is set.
+    // No recovery starts once m_closed is set, and a running one is given up: its connect ends at once (a
+    // server that never answers would otherwise hold the program's exit for the connect's time-out) and it
+    // logs nobody on. The disconnect is repeated while the attempt runs, in case it had not yet reached its
+    // connect the first time.
     {
         std::lock_guard<std::mutex> lock(m_recoveryMutex);
         m_closed = true;
+    }
+    abandonRecovery();
+    while (m_recovering.load()) {
+        closeConnection();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     joinRecovery();
     // The connection goes next: once its event thread has ended no handler can ask for the timer or
@@ -434,6 +441,13 @@ bool TradeClient::sendData(const char* data, unsigned length) {
 }
 
 void TradeClient::disconnect() {
+    // The user's disconnect (closing the window, a restart): a recovery under way is given up with it, so
+    // no connect of it logs the user on again afterwards.
+    abandonRecovery();
+    closeConnection();
+}
+
+void TradeClient::closeConnection() {
     if (!m_connection) {
         return;
     }
@@ -444,6 +458,11 @@ void TradeClient::disconnect() {
     } catch (...) {
         writeLog(LM_ERROR, "Trade Client - unknown exception");
     }
+}
+
+void TradeClient::abandonRecovery() {
+    ++m_recoveryEpoch;
+    m_reconnecting = false;
 }
 
 bool TradeClient::recoverConnection() {
@@ -474,15 +493,31 @@ bool TradeClient::recoverConnection() {
     // The connection object is made here, on the caller's thread, so the attempt's thread only uses it.
     ensureConnection();
     m_recovering = true;
-    m_recoveryThread = std::thread([this, host, port] { runRecovery(host, port); });
+    const unsigned epoch = m_recoveryEpoch.load();
+    m_recoveryThread = std::thread([this, host, port, epoch] { runRecovery(host, port, epoch); });
     return true;
 }
 
-void TradeClient::runRecovery(const std::string& host, unsigned port) {
-    disconnect();
+void TradeClient::runRecovery(const std::string& host, unsigned port, unsigned epoch) {
+    closeConnection();
+    // Marked before the epoch is looked at: a disconnect after the look clears the mark again, so the
+    // connected handler then logs nobody on.
     m_reconnecting = true;
+    if (m_recoveryEpoch.load() != epoch) {
+        m_reconnecting = false;
+        writeLog(LM_INFO, "Trade Client - the recovery of the network connection was given up");
+        m_recovering = false;
+        return;
+    }
     writeLog(LM_INFO, "Trade Client - Try to recover the network connection ...");
-    if (!connect(host, port)) {
+    const bool connected = connect(host, port);
+    if (m_recoveryEpoch.load() != epoch) {
+        // Given up while it connected: a connection that came up anyway goes again, unused.
+        writeLog(LM_INFO, "Trade Client - the recovery of the network connection was given up");
+        if (connected) {
+            closeConnection();
+        }
+    } else if (!connected) {
         writeLog(LM_INFO, "Trade Client - Failed to recover the network connection");
         postNetworkIssue(0);
     }

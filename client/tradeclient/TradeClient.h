@@ -140,12 +140,15 @@ public:
 
     // ---- connection (main thread) --------------------------------------------------------------------
     bool connect(const std::string& host, unsigned port);
+    // Lets the connection go; a recovery under way is given up with it (its connect ends at once, and it
+    // logs nobody on).
     void disconnect();
     // Starts one attempt to reconnect to the server of the last connect and log on again, and returns at
     // once: true when an attempt was started or is already running, or the client is online; false after
     // close(). The attempt runs on a thread of its own (the connect may block for its time-out) and reports
     // only through the events: ConnectedEvent, LogonEvent and NetworkOKEvent when it succeeds,
-    // NetworkIssueEvent with reason 0 when it fails.
+    // NetworkIssueEvent with reason 0 when it fails. disconnect() and close() give it up: it then reports
+    // nothing and logs nobody on.
     bool recoverConnection();
     // An attempt started by recoverConnection is still connecting.
     bool isRecovering() const { return m_recovering.load(); }
@@ -323,8 +326,13 @@ private:
     EventReceiverList& receiverList(ReceiverKind kind) { return m_receivers[static_cast<std::size_t>(kind)]; }
     void writeEncodeFailure(unsigned char msgType);
     void ensureConnection();
-    void runRecovery(const std::string& host, unsigned port);
+    // epoch: m_recoveryEpoch when the attempt was asked for; a change gives the attempt up.
+    void runRecovery(const std::string& host, unsigned port, unsigned epoch);
     void joinRecovery();
+    // Gives up a recovery under way: it connects no further and logs nobody on.
+    void abandonRecovery();
+    // Lets the connection go (also a connect under way) without giving up a recovery.
+    void closeConnection();
     void postNetworkIssue(int reason);
     void startResendTimer();
     void stopResendTimer();
@@ -400,5 +408,7 @@ private:
     std::mutex m_recoveryMutex;
     std::thread m_recoveryThread;
     std::atomic<bool> m_recovering{false};
+    // Counts the disconnects of the user and close(): an attempt that sees it change has been given up.
+    std::atomic<unsigned> m_recoveryEpoch{0};
     bool m_closed = false;
 };

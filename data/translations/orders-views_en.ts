@@ -443,6 +443,10 @@
         <source>Close Position</source>
         <translation>Close Position</translation>
     </message>
+    <message>
+        <source>Force Flat</source>
+        <translation>Force Flat</translation>
+    </message>
 </context>
 <context>
     <name>WorkingOrderDialog</name>
@@ -463,20 +467,8 @@
         <translation>Cancel Order</translation>
     </message>
     <message>
-        <source>Do you really want to cancel this order?</source>
-        <translation>Do you really want to cancel this order?</translation>
-    </message>
-    <message>
         <source>Do you really want to cancel these orders?</source>
         <translation>Do you really want to cancel these orders?</translation>
-    </message>
-    <message>
-        <source>Cancel All Orders</source>
-        <translation>Cancel All Orders</translation>
-    </message>
-    <message>
-        <source>Do you really want to cancel all orders?</source>
-        <translation>Do you really want to cancel all orders?</translation>
     </message>
     <message>
         <source>Warning</source>

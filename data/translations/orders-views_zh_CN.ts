@@ -443,6 +443,10 @@
         <source>Close Position</source>
         <translation>平仓</translation>
     </message>
+    <message>
+        <source>Force Flat</source>
+        <translation>强平</translation>
+    </message>
 </context>
 <context>
     <name>WorkingOrderDialog</name>
@@ -463,20 +467,8 @@
         <translation>撤单</translation>
     </message>
     <message>
-        <source>Do you really want to cancel this order?</source>
-        <translation>您确定要撤销这笔委托吗？</translation>
-    </message>
-    <message>
         <source>Do you really want to cancel these orders?</source>
         <translation>您确定要撤销这些委托吗？</translation>
-    </message>
-    <message>
-        <source>Cancel All Orders</source>
-        <translation>全部撤单</translation>
-    </message>
-    <message>
-        <source>Do you really want to cancel all orders?</source>
-        <translation>您确定要撤销全部委托吗？</translation>
     </message>
     <message>
         <source>Warning</source>

@@ -150,5 +150,13 @@ please change the setting or try again.</translation>
         <source>the order can&apos;t be amended because the existing order can&apos;t be canceled.</source>
         <translation>the order can&apos;t be amended because the existing order can&apos;t be canceled.</translation>
     </message>
+    <message>
+        <source>The position can&apos;t be reversed because the client is offline, please reconnect and try it again.</source>
+        <translation>The position can&apos;t be reversed because the client is offline, please reconnect and try it again.</translation>
+    </message>
+    <message>
+        <source>The position can&apos;t be closed because the client is offline, please reconnect and try it again.</source>
+        <translation>The position can&apos;t be closed because the client is offline, please reconnect and try it again.</translation>
+    </message>
 </context>
 </TS>

@@ -150,5 +150,13 @@ please change the setting or try again.</source>
         <source>the order can&apos;t be amended because the existing order can&apos;t be canceled.</source>
         <translation>原订单无法撤销，无法改单。</translation>
     </message>
+    <message>
+        <source>The position can&apos;t be reversed because the client is offline, please reconnect and try it again.</source>
+        <translation>客户端已离线，无法反手，请重新连接后再试。</translation>
+    </message>
+    <message>
+        <source>The position can&apos;t be closed because the client is offline, please reconnect and try it again.</source>
+        <translation>客户端已离线，无法平仓，请重新连接后再试。</translation>
+    </message>
 </context>
 </TS>

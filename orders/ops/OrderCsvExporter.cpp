@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -27,8 +28,15 @@ bool isFill(const Order& message) {
             message.ExecType == ExecType::Trade);
 }
 
+// A text from outside that a spreadsheet would take for a formula ("=", "+", "-", "@", or a tab or
+// carriage return before one) is written behind an apostrophe, so it opens as the text it is. Numbers are
+// never prefixed: a negative price stays a number.
+bool startsLikeAFormula(const std::string& value) {
+    return !value.empty() && std::string_view("=+-@\t\r").find(value[0]) != std::string_view::npos;
+}
+
 std::string csvField(std::string value, bool text) {
-    if (text && !value.empty() && (value[0] == '=' || value[0] == '+' || value[0] == '@')) {
+    if (text && startsLikeAFormula(value)) {
         value.insert(0, 1, '\'');
     }
     if (value.find_first_of(",\"\r\n") == std::string::npos) {

@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <string>
 
 namespace {
 
@@ -92,6 +93,13 @@ bool filedForResend(const TradeClient& client, const Order& order) {
 // refusal is the Warning box with pendingText). Each other refusal is logged at priority under prefix.
 bool requestableReport(const TradeClient& client, std::uint32_t instrumentID, std::uint32_t orderID,
                        int priority, const char* prefix, const char* pendingText, Order& report) {
+    // An order the server has not numbered is still waiting for the answer to its new request (the book
+    // files every such message under OrderID 0, so nothing there names this order).
+    if (orderID == 0) {
+        showMessageBox(QMessageBox::Warning, QObject::tr("Warning"), QObject::tr(pendingText),
+                       QMessageBox::Ok);
+        return false;
+    }
     Order last = zeroOrder();
     const bool hasBook = client.withOrderBook(instrumentID, [&](const OrderBook& book) {
         last = book.lastMessage(orderID);
@@ -134,13 +142,17 @@ bool closeOrReverse(TradeClient& client, std::uint32_t accountID, std::uint32_t 
     if (!position || position->getPosition() == 0) {
         return false;
     }
+    // Told before anything is asked: an order can't leave while the client is offline.
+    if (!isOnlineForPositionOrder(client, reverse)) {
+        return false;
+    }
     const std::int64_t net = position->getPosition();
     const char side = net > 0 ? '1' : '2';
     const std::int64_t size = std::llabs(net);
     const std::int64_t quantity = reverse ? 2 * size : size;
     if (quantity > std::numeric_limits<std::int32_t>::max()) {
-        writeLog(LM_ERROR, "Order Operations - the position of %lld can't be reversed in one order",
-                 static_cast<long long>(net));
+        writeLog(LM_ERROR, "Order Operations - the position of %s can't be reversed in one order",
+                 std::to_string(net).c_str());
         return false;
     }
     if (confirm) {
@@ -419,6 +431,22 @@ void rejectAmendLocally(TradeClient& client, const Order& order, const QString& 
     std::memset(reject.Text, 0, sizeof reject.Text);
     copyToCharBuffer(reject.Text, sizeof reject.Text, text);
     postLocalReject(client, reject);
+}
+
+bool isOnlineForPositionOrder(TradeClient& client, bool reverse) {
+    if (client.isOnline()) {
+        return true;
+    }
+    writeLog(LM_INFO, "Order Operations - the position is not %s: the client is offline",
+             reverse ? "reversed" : "closed");
+    showMessageBox(QMessageBox::Warning, QObject::tr("Warning"),
+                   reverse
+                       ? QObject::tr("The position can't be reversed because the client is offline, please "
+                                     "reconnect and try it again.")
+                       : QObject::tr("The position can't be closed because the client is offline, please "
+                                     "reconnect and try it again."),
+                   QMessageBox::Ok);
+    return false;
 }
 
 bool closePosition(TradeClient& client, std::uint32_t accountID, std::uint32_t instrumentID, unsigned typeBit,

@@ -90,7 +90,8 @@ bool sendNewOrder(TradeClient& client, std::uint32_t instrumentID, std::uint32_t
 
 // Cancels a working order. False, with an INF log line, without the order book, the order or its latest
 // execution report; false with the Warning box "the order can't be canceled because it's pending for the
-// previous request." while its newest message is pending ("A", "E", "6"); else the hand-over's result.
+// previous request." while its newest message is pending ("A", "E", "6") or the server has not numbered
+// it yet (orderID 0); else the hand-over's result.
 // The request carries the latest report's ClOrdID in ClOrdID and OrigClOrdID.
 bool cancelOrder(TradeClient& client, std::uint32_t instrumentID, std::uint32_t orderID);
 
@@ -109,13 +110,19 @@ void rejectAmendLocally(TradeClient& client, const Order& order, const QString& 
 
 // Closes (sells a long, buys a short, the whole quantity) or reverses (twice the quantity) the logical
 // position of (account, strategy 0, instrument). Nothing for an unknown instrument or a flat or unknown
-// position. With confirm, the Question box "Close Position" / "Reverse Position" asks first. typeBit is
+// position. While the client is offline the Warning box of isOnlineForPositionOrder tells the trader and
+// nothing is asked or sent. With confirm, the Question box "Close Position" / "Reverse Position" asks
+// first. typeBit is
 // an OrdTypeMask bit, 0 to choose (Market, Market-FAK, Market-FOK, else Limit). True when an order was
 // handed over.
 bool closePosition(TradeClient& client, std::uint32_t accountID, std::uint32_t instrumentID, unsigned typeBit,
                    bool confirm);
 bool reversePosition(TradeClient& client, std::uint32_t accountID, std::uint32_t instrumentID,
                      unsigned typeBit, bool confirm);
+// True while the client is online; else false after the Warning box "The position can't be closed because
+// the client is offline, please reconnect and try it again." ("... can't be reversed ..." for a reverse).
+// The callers that ask questions of their own before closing ask this first.
+bool isOnlineForPositionOrder(TradeClient& client, bool reverse);
 // A new order of side and quantity on the position's instrument, of typeBit (0 to choose as above). A
 // market order needs no quote and leaves with Price 0; any other type is priced at the best price of the
 // other side, else the reference price, and without any price shows the Warning box "The position can't

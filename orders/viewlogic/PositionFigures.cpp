@@ -108,6 +108,7 @@ AccountSummary initialAccountSummary(const AccountRecord& account) {
     s.accountCode = std::string(fieldText(account.AccountCode));
     s.equity = account.SODNLV;
     s.freeMargin = account.SODNLV;
+    s.pnlPercentage = pnlPercentage(s.equity, account.SODNLV);
     return s;
 }
 
@@ -136,5 +137,40 @@ AccountSummary summarizeAccount(const std::string& accountCode, double sodnlv, s
     s.margin = margin * ratio;
     s.equity = sodnlv * ratio + s.totalPnL - s.fees;
     s.freeMargin = s.equity - s.margin;
+    s.pnlPercentage = pnlPercentage(s.equity, sodnlv * ratio);
     return s;
+}
+
+std::optional<double> pnlPercentage(double equity, double startOfDayValue) {
+    if (!(startOfDayValue > 0.0) || !std::isfinite(startOfDayValue) || !std::isfinite(equity)) {
+        return std::nullopt;
+    }
+    return equity / startOfDayValue * 100.0;
+}
+
+RiskState riskState(std::optional<double> percentage, double warningLevel, double forceFlatLevel,
+                    bool holdsLots) {
+    if (!holdsLots || !percentage) {
+        return RiskState::None;
+    }
+    const double x = *percentage / 100.0;
+    if (forceFlatLevel > x) {
+        return RiskState::ForceFlat;
+    }
+    if (warningLevel > x) {
+        return RiskState::Warning;
+    }
+    return RiskState::None;
+}
+
+const char* riskStateName(RiskState state) {
+    switch (state) {
+    case RiskState::Warning:
+        return "Warning";
+    case RiskState::ForceFlat:
+        return "ForceFlat";
+    case RiskState::None:
+        break;
+    }
+    return "";
 }

@@ -113,7 +113,26 @@ struct AccountSummary {
     // False when the account's own figures could not be converted into the display currency (they are
     // then shown as they are).
     bool accountConverted = true;
+    // Equity as a share of the start-of-day value (SODNLV in the display currency), in percent: 100 at the
+    // start of the day. None without a positive start-of-day value.
+    std::optional<double> pnlPercentage;
 };
+
+// ---- the risk state -------------------------------------------------------------------------------
+
+// The account's equity as a share of its start-of-day value, in percent; none when the start-of-day value
+// is not a positive finite number (nothing to divide by) or the equity is not finite.
+std::optional<double> pnlPercentage(double equity, double startOfDayValue);
+
+enum class RiskState { None, Warning, ForceFlat };
+
+// With x the percentage divided by 100: ForceFlat when forceFlatLevel > x, else Warning when
+// warningLevel > x, else None. An account that holds no lots, or has no percentage, is None. The
+// server's levels are shares of the start-of-day value: 0.8 warns below 80%, 0.5 forces flat below 50%.
+RiskState riskState(std::optional<double> percentage, double warningLevel, double forceFlatLevel,
+                    bool holdsLots);
+// The state's stored name, "Warning" or "ForceFlat"; empty for None.
+const char* riskStateName(RiskState state);
 
 // The summary of a new account row: equity and free margin are the start-of-day value.
 AccountSummary initialAccountSummary(const AccountRecord& account);

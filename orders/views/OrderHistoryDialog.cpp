@@ -9,9 +9,9 @@
 #include "app/widgets/WindowHelpers.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/viewlogic/OrderRowValues.h"
-#include "shell/KeptCellText.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderTableCells.h"
+#include "shell/KeptCellText.h"
 #include "shell/ShellClient.h"
 
 #include "ui_OrderHistoryDialog.h"
@@ -189,15 +189,17 @@ void OrderHistoryDialog::dblClickOrder(QTableWidgetItem*) {
         m_detailDialog->setOrderID(static_cast<int>(orderID));
         m_detailDialog->setInstrumentID(static_cast<int>(instrumentID));
     } else {
-        Order message;
-        zeroRecord(message);
-        client().withOrderBook(instrumentID,
-                               [&](const OrderBook& book) { message = book.findByClOrdID(clOrdID); });
-        // Nothing found leaves an empty list: the dialog then opens for nothing and is not shown.
+        // An order the server never numbered: its messages among those filed without an OrderID, by its
+        // ClOrdID, oldest first. The request is the first of them; the newest, the reject with its reason,
+        // is the one the dialog describes. Nothing found leaves an empty list, and the dialog is not shown.
         std::vector<Order> messages;
-        if (message.MsgType != 0 && message.ClOrdID == clOrdID) {
-            messages.push_back(message);
-        }
+        client().withOrderBook(instrumentID, [&](const OrderBook& book) {
+            for (const Order& message : book.messages(0)) {
+                if (message.ClOrdID == clOrdID) {
+                    messages.push_back(message);
+                }
+            }
+        });
         m_detailDialog->setMessages(messages);
     }
     if (m_detailDialog->loadMessages()) {

@@ -5,7 +5,6 @@
 #include "app/core/NumberHelpers.h"
 #include "app/core/OrderTexts.h"
 #include "app/widgets/WindowHelpers.h"
-#include "shell/colours/ColorSettings.h"
 #include "client/core/LogicalPosition.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/ops/OrderOperations.h"
@@ -14,6 +13,7 @@
 #include "orders/views/Throttles.h"
 #include "shell/QTreeWidgetWithGrid.h"
 #include "shell/ShellClient.h"
+#include "shell/colours/ColorSettings.h"
 
 #include "ui_UserPositionDialog.h"
 
@@ -23,8 +23,10 @@
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimerEvent>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -126,8 +128,27 @@ QPen cellPen(const QTreeWidgetItem* item, int column, const QStyleOptionViewItem
     return pen;
 }
 
+// The colours of an account row while it shows its risk state: amber for a warning, red for force flat,
+// each with a text colour that reads on it (the profit colours would not).
+struct RiskColours {
+    QColor background;
+    QColor text;
+};
+
+std::optional<RiskColours> shownRiskColours(const QTreeWidgetItem* item) {
+    const QString state = item->whatsThis(UserPositionDialog::PnlPctgColumn);
+    if (state == QLatin1String(riskStateName(RiskState::ForceFlat))) {
+        return RiskColours{QColor(204, 0, 0), QColor(255, 255, 255)};
+    }
+    if (state == QLatin1String(riskStateName(RiskState::Warning))) {
+        return RiskColours{QColor(255, 191, 0), QColor(0, 0, 0)};
+    }
+    return std::nullopt;
+}
+
 void drawCellText(QPainter* painter, const QTreeWidgetItem* item, int column, QRect rect,
-                  const QStyleOptionViewItem& option, const QPen& base) {
+                  const QStyleOptionViewItem& option, const QPen& base,
+                  const std::optional<RiskColours>& risk = std::nullopt) {
     const Qt::Alignment alignment =
         (Qt::Alignment(item->textAlignment(column)) & Qt::AlignHorizontal_Mask) | Qt::AlignVCenter;
     if (alignment & Qt::AlignRight) {
@@ -135,7 +156,11 @@ void drawCellText(QPainter* painter, const QTreeWidgetItem* item, int column, QR
     } else if (!(alignment & Qt::AlignHCenter)) {
         rect.setLeft(rect.left() + kTextMargin);
     }
-    painter->setPen(cellPen(item, column, option, base));
+    QPen pen = cellPen(item, column, option, base);
+    if (risk) {
+        pen.setColor(risk->text);
+    }
+    painter->setPen(pen);
     painter->drawText(rect, static_cast<int>(alignment), item->text(column));
 }
 
@@ -170,7 +195,12 @@ void UserPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         return;
     }
     // The account row spans the tree: one call paints the whole row, its grid by the columns. Its
-    // rectangle starts after the branch mark, the columns where the header places them.
+    // rectangle starts after the branch mark, the columns where the header places them. On the ticks that
+    // show a risk state the row takes the state's colour.
+    const std::optional<RiskColours> risk = shownRiskColours(item);
+    if (risk) {
+        painter->fillRect(rect, risk->background);
+    }
     const QHeaderView* header = tree->header();
     auto columnRect = [&](int column) {
         return QRect(header->sectionViewportPosition(column), rect.top(), header->sectionSize(column),
@@ -194,7 +224,12 @@ void UserPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
         QRect labelRect = rect;
         labelRect.setRight(columnRect(UserPositionDialog::LongPxColumn).right() - kTextMargin);
         labelRect.setLeft(labelRect.left() + kTextMargin);
-        const QString label = summaryLabel(summary, m_view->accountCurrencyCode(item));
+        QString label = summaryLabel(summary, m_view->accountCurrencyCode(item));
+        // The state's name stays while it lasts, also on the ticks without its colour.
+        const RiskState state = m_view->riskState(item);
+        if (state != RiskState::None) {
+            label += QStringLiteral("  ") + UserPositionDialog::riskStateText(state);
+        }
         QFont font = painter->font();
         for (int step = 0; step < 12 && font.pointSizeF() > 6.0 &&
                            QFontMetrics(font).horizontalAdvance(label) > labelRect.width();
@@ -202,7 +237,11 @@ void UserPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
             font.setPointSizeF(font.pointSizeF() * 0.92);
         }
         painter->setFont(font);
-        painter->setPen(cellPen(item, UserPositionDialog::ContractColumn, option, entryPen));
+        QPen labelPen = cellPen(item, UserPositionDialog::ContractColumn, option, entryPen);
+        if (risk) {
+            labelPen.setColor(risk->text);
+        }
+        painter->setPen(labelPen);
         painter->drawText(labelRect, Qt::AlignLeft | Qt::AlignVCenter, label);
         painter->setFont(option.font);
         for (const int column : {UserPositionDialog::LongQtyColumn, UserPositionDialog::ShortQtyColumn,
@@ -210,7 +249,7 @@ void UserPositionDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
                                  UserPositionDialog::OpenPnLColumn, UserPositionDialog::CumPnLColumn,
                                  UserPositionDialog::TotalPnLColumn}) {
             if (!header->isSectionHidden(column)) {
-                drawCellText(painter, item, column, columnRect(column), option, entryPen);
+                drawCellText(painter, item, column, columnRect(column), option, entryPen, risk);
             }
         }
     }
@@ -239,9 +278,13 @@ UserPositionDialog::UserPositionDialog(QWidget* parent, bool showMarginColumns)
     retranslate();
     applyFonts();
     setMouseTracking(true);
+    m_timerId = startTimer(1000);
 }
 
 UserPositionDialog::~UserPositionDialog() {
+    if (m_timerId != -1) {
+        killTimer(m_timerId);
+    }
     // The page's own subscriptions end with it.
     for (const std::uint32_t id : m_subscribed) {
         client().subscribeMarketData(static_cast<int>(id), false);
@@ -449,6 +492,8 @@ void UserPositionDialog::addAccountRow(const AccountRecord& account) {
         row->setTextAlignment(column, Qt::AlignRight | Qt::AlignVCenter);
     }
     row->setText(MarginPctgColumn, QStringLiteral("0%"));
+    row->setText(PnlPctgColumn, pnlPercentageText(data.summary.pnlPercentage));
+    row->setTextAlignment(PnlPctgColumn, Qt::AlignRight | Qt::AlignVCenter);
     row->setText(ReservedColumn, QString::number(account.AccountID));
     row->setWhatsThis(ReservedColumn, QString::number(account.AccountID));
     row->setExpanded(true);
@@ -605,6 +650,7 @@ void UserPositionDialog::updateLegRow(LegRowData& row, std::uint32_t legID, cons
                  static_cast<int>(legID));
         return;
     }
+    row.reported = figures;
     row.shown = row.roundTrip.shown(figures);
     setQuantityCells(row.item, row.shown, definition->DecimalPlace);
     setMoney(row.item, FeesColumn, row.shown.fee, false);
@@ -620,11 +666,13 @@ void UserPositionDialog::updateSpreadRow(std::uint32_t accountID, std::uint32_t 
     if (spread == m_positions.end()) {
         return;
     }
+    // The legs' whole figures, not their current round trips: what a leg realised before it went flat
+    // stays in the spread's and so in the account's totals.
     std::vector<PositionFigures> legs;
     for (auto it = m_legs.lower_bound({accountID, spreadID, 0});
          it != m_legs.end() && std::get<0>(it->first) == accountID && std::get<1>(it->first) == spreadID;
          ++it) {
-        legs.push_back(it->second.shown);
+        legs.push_back(it->second.reported);
     }
     PositionRowData& row = spread->second;
     row.figures = sumOfLegs(legs);
@@ -766,6 +814,7 @@ void UserPositionDialog::updateAccountSummary(std::uint32_t accountID) {
     setMoney(row, OpenPnLColumn, summary.openPnL, true);
     setMoney(row, CumPnLColumn, summary.cumPnL, true);
     setMoney(row, TotalPnLColumn, summary.totalPnL, true);
+    row->setText(PnlPctgColumn, pnlPercentageText(summary.pnlPercentage));
     QStringList notes;
     if (unconverted > 0) {
         notes << tr("Positions in a currency without a rate are left out of these totals.");
@@ -775,6 +824,60 @@ void UserPositionDialog::updateAccountSummary(std::uint32_t accountID) {
     }
     row->setToolTip(ContractColumn, notes.join(QLatin1Char('\n')));
     data.summary = summary;
+}
+
+// ---- risk state -----------------------------------------------------------------------------------------
+
+QString UserPositionDialog::pnlPercentageText(const std::optional<double>& percentage) {
+    return percentage ? QString::number(*percentage, 'f', 2) + QLatin1Char('%') : QString();
+}
+
+void UserPositionDialog::timerEvent(QTimerEvent* event) {
+    if (event->timerId() != m_timerId) {
+        QWidget::timerEvent(event);
+        return;
+    }
+    handleGuarded(kLogPrefix, [&] { riskTick(); });
+}
+
+void UserPositionDialog::riskTick() {
+    // Shown on every other tick, for all accounts together: the rows in a risk state blink.
+    m_riskShown = !m_riskShown;
+    for (auto& [id, data] : m_accounts) {
+        const std::optional<AccountRecord> account = client().account(id);
+        const bool holdsLots = data.summary.longQty != 0 || data.summary.shortQty != 0;
+        const RiskState state = account ? ::riskState(data.summary.pnlPercentage, account->WarningLevel,
+                                                      account->ForceFlatLevel, holdsLots)
+                                        : RiskState::None;
+        const QString shown = m_riskShown ? QString::fromLatin1(riskStateName(state)) : QString();
+        const bool changed = state != data.riskState || shown != data.item->whatsThis(PnlPctgColumn);
+        data.riskState = state;
+        data.item->setWhatsThis(PnlPctgColumn, shown);
+        if (changed) {
+            // The account row spans the tree: its one rectangle holds all its cells.
+            tree()->viewport()->update(tree()->visualItemRect(data.item));
+        }
+    }
+}
+
+RiskState UserPositionDialog::riskState(const QTreeWidgetItem* row) const {
+    if (rowKind(row) != RowKind::Account) {
+        return RiskState::None;
+    }
+    const auto it = m_accounts.find(row->text(ReservedColumn).toUInt());
+    return it == m_accounts.end() || it->second.item != row ? RiskState::None : it->second.riskState;
+}
+
+QString UserPositionDialog::riskStateText(RiskState state) {
+    switch (state) {
+    case RiskState::Warning:
+        return tr("Warning");
+    case RiskState::ForceFlat:
+        return tr("Force Flat");
+    case RiskState::None:
+        break;
+    }
+    return QString();
 }
 
 // ---- closing --------------------------------------------------------------------------------------------
@@ -866,7 +969,9 @@ bool UserPositionDialog::confirmWithWorkingOrders(std::uint32_t accountID,
 
 void UserPositionDialog::closePositions(std::uint32_t accountID,
                                         const std::vector<ClosingPosition>& positions, bool confirm) {
-    if (positions.empty() || !confirmWithWorkingOrders(accountID, positions)) {
+    // Offline nothing can leave: told once, before any question.
+    if (positions.empty() || !isOnlineForPositionOrder(client(), false) ||
+        !confirmWithWorkingOrders(accountID, positions)) {
         return;
     }
     if (confirm) {
@@ -888,13 +993,16 @@ void UserPositionDialog::closePositions(std::uint32_t accountID,
         }
     }
     for (const ClosingPosition& p : positions) {
-        ::closePosition(client(), accountID, p.instrumentID, 0, false);
+        // A connection lost on the way is told once, by the first close it stops.
+        if (!::closePosition(client(), accountID, p.instrumentID, 0, false) && !client().isOnline()) {
+            break;
+        }
     }
 }
 
 void UserPositionDialog::closeOnePosition(std::uint32_t accountID, const ClosingPosition& position,
                                           bool confirm) {
-    if (confirmWithWorkingOrders(accountID, {position})) {
+    if (isOnlineForPositionOrder(client(), false) && confirmWithWorkingOrders(accountID, {position})) {
         ::closePosition(client(), accountID, position.instrumentID, 0, confirm);
     }
 }

@@ -4,7 +4,8 @@
 // cumulative and total profit), and under it one row per instrument or spread in which the account holds
 // a logical position, with last price, long and short price and lots, fees, margin and profit. A spread
 // has one more level with a row per leg, each showing its current round trip; the spread's row shows the
-// sums of its legs. A right-click on an account row or a position row offers "Close Position".
+// sums of its legs' whole figures (what a leg realised before it went flat included), and so they reach
+// the account's totals. A right-click on an account row or a position row offers "Close Position".
 //
 // It learns of positions only from LogicalPositionReportEvent (a private copy of one position per event)
 // and reads accounts, securities and currencies from the trade client. Amounts are kept as values beside
@@ -130,6 +131,17 @@ public:
     QColor increasedColor() const { return m_increasedColor; }
     QColor decreasedColor() const { return m_decreasedColor; }
 
+    // The risk state. Every second the page works out each account's state from its "Pnl Pctg" (equity
+    // as a share of the start-of-day value) and the account's warning and force-flat levels; on every
+    // other tick it writes the state's name ("Warning", "ForceFlat") as the what's-this of the account
+    // row's "Pnl Pctg" cell (empty on the other ticks and without a state) and repaints the row, which
+    // then shows the state's colour: the row blinks while the state lasts. riskTick is one such second.
+    void riskTick();
+    RiskState riskState(const QTreeWidgetItem* row) const;
+    static QString riskStateText(RiskState state);
+    // "97.53%"; empty without a percentage.
+    static QString pnlPercentageText(const std::optional<double>& percentage);
+
     QSize sizeHint() const override;
 
 public Q_SLOTS:
@@ -137,6 +149,7 @@ public Q_SLOTS:
 
 protected:
     void customEvent(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
@@ -147,6 +160,7 @@ private:
         QTreeWidgetItem* item = nullptr;
         AccountSummary summary;
         QString currencyCode;
+        RiskState riskState = RiskState::None; // as the last tick found it
     };
     struct PositionRowData {
         QTreeWidgetItem* item = nullptr;
@@ -156,7 +170,8 @@ private:
     struct LegRowData {
         QTreeWidgetItem* item = nullptr;
         LegRoundTrip roundTrip;
-        PositionFigures shown;
+        PositionFigures reported; // as the leg's logical position reports it: the day's whole figures
+        PositionFigures shown;    // the current round trip, as the leg's row shows it
     };
     using PositionKey = std::pair<std::uint32_t, std::uint32_t>;            // account, key id
     using LegKey = std::tuple<std::uint32_t, std::uint32_t, std::uint32_t>; // account, spread, leg
@@ -219,4 +234,6 @@ private:
     std::set<std::uint32_t> m_subscribed;
     std::unique_ptr<ColumnFitter> m_columnFitter;
     std::unique_ptr<PaintThrottle> m_paintThrottle;
+    int m_timerId = -1;
+    bool m_riskShown = false; // this tick shows the risk states
 };

@@ -249,11 +249,13 @@ void WorkingOrderDialog::onExecutionReport(const Order& report) {
         }
         break;
     case WorkingReportAction::Fill:
-        if (rowOfOrder(report.OrderID) < 0) {
+        // A fill may come before the order's new report: the request's row takes the order over.
+        if (rowOfReport(report) < 0) {
             // An order the table does not show: an ended one goes to the history, a working one (a
             // partial fill whose earlier reports were never shown) becomes a row, so it is not filed as
             // ended while it still works.
             if (fillEndsOrder(report)) {
+                rememberEnded(report.OrderID);
                 moveToHistory(static_cast<int>(report.InstrumentID), report);
             } else {
                 addOrderRow(report);
@@ -288,11 +290,15 @@ void WorkingOrderDialog::onExecutionReport(const Order& report) {
 void WorkingOrderDialog::acknowledge(const Order& report, const SecurityDefinition& definition) {
     const int request = findRequestRow(report);
     if (request < 0) {
-        // Replayed at start-up or sent from elsewhere; an order already shown keeps its one row.
+        // Replayed at start-up or sent from elsewhere; an order already shown keeps its one row. A new
+        // report that comes after the order's fills or its end (they may overtake it) changes nothing:
+        // the row shows a later state, or the order has left for the history.
         const int row = rowOfOrder(report.OrderID);
         if (row >= 0) {
-            fillRow(row, report, definition);
-        } else {
+            if (showsNoLaterState(row)) {
+                fillRow(row, report, definition);
+            }
+        } else if (m_endedOrders.count(report.OrderID) == 0) {
             addOrderRow(report);
         }
         return;
@@ -308,6 +314,7 @@ void WorkingOrderDialog::acknowledge(const Order& report, const SecurityDefiniti
 void WorkingOrderDialog::followFill(const Order& report, const SecurityDefinition& definition) {
     const int row = rowOfOrder(report.OrderID);
     if (fillEndsOrder(report)) {
+        rememberEnded(report.OrderID);
         removeRow(row);
         moveToHistory(static_cast<int>(report.InstrumentID), report);
         return;
@@ -364,10 +371,46 @@ void WorkingOrderDialog::endOrder(const Order& report, bool byRequest) {
     if (row < 0 && report.OrderID != 0) {
         row = rowOfOrder(report.OrderID);
     }
+    // An order ended before its new report came: its request's row goes with it.
+    if (row < 0) {
+        row = findRequestRow(report);
+    }
     if (row >= 0) {
         removeRow(row);
     }
+    rememberEnded(report.OrderID);
     moveToHistory(static_cast<int>(report.InstrumentID), report);
+}
+
+int WorkingOrderDialog::rowOfReport(const Order& report) {
+    if (report.OrderID == 0) {
+        return -1;
+    }
+    const int row = rowOfOrder(report.OrderID);
+    if (row >= 0) {
+        return row;
+    }
+    const int request = findRequestRow(report);
+    if (request >= 0) {
+        // The order, acknowledged by this report: the row is numbered and found by its OrderID from now.
+        setTableText(table(), request, IdColumn, QString::number(report.OrderID),
+                     QString::number(report.UserID));
+        indexRow(request, report);
+    }
+    return request;
+}
+
+void WorkingOrderDialog::rememberEnded(std::uint32_t orderID) {
+    if (orderID != 0) {
+        m_endedOrders.insert(orderID);
+    }
+}
+
+bool WorkingOrderDialog::showsNoLaterState(int row) const {
+    const QTableWidgetItem* status = table()->item(row, StatusColumn);
+    const char code = status ? codeFromText(status->whatsThis()) : '\0';
+    return cellNumber(table(), row, FilledColumn) == 0 &&
+           (code == OrdStatus::PendingNew || code == OrdStatus::New || code == '\0');
 }
 
 void WorkingOrderDialog::onCancelReject(const Order& reject) {
@@ -573,12 +616,9 @@ void WorkingOrderDialog::setStatus(int row, char shownStatus, char storedStatus)
 void WorkingOrderDialog::onSelectedOrderCell(int row, int column) {
     switch (column) {
     case CancelColumn:
-        // The mark of one order: refused offline, and asked first when double confirmation is on.
-        if (isOnlineForCancel() &&
-            (!GeneralSettings::isOrderToBeDblConfirmed() ||
-             confirm(tr("Cancel Order"), tr("Do you really want to cancel this order?")))) {
-            cancelRow(row);
-        }
+        // The mark cancels its order at once, without a question even when double confirmation is on;
+        // the order operation refuses what it cannot send.
+        cancelRow(row);
         break;
     case LotsColumn:
     case PriceColumn:
@@ -610,32 +650,58 @@ void WorkingOrderDialog::cancelRow(int row) {
     if (row < 0 || row >= table()->rowCount()) {
         return;
     }
+    // An order the server has not numbered yet is refused by the operation with its pending warning.
     ::cancelOrder(client(), instrumentIdOfRow(row), orderIdOfRow(row));
 }
 
-bool WorkingOrderDialog::isPending(std::uint32_t instrumentID, std::uint32_t orderID) const {
-    bool pending = true; // an order without a book or message cannot be canceled either
-    client().withOrderBook(instrumentID, [&](const OrderBook& book) {
-        const Order last = book.lastMessage(orderID);
-        pending = last.InstrumentID != instrumentID || isPendingStatus(last.OrdStatus);
-    });
-    return pending;
+WorkingOrderDialog::RowOrder WorkingOrderDialog::orderOfRow(int row) const {
+    RowOrder order;
+    order.instrumentID = instrumentIdOfRow(row);
+    order.orderID = orderIdOfRow(row);
+    if (const QTableWidgetItem* id = table()->item(row, IdColumn)) {
+        order.request = RequestKey{id->whatsThis().toUInt(), cellNumber(table(), row, ClOrdIdColumn)};
+    }
+    return order;
 }
 
-void WorkingOrderDialog::cancelRows(const std::vector<int>& rows, bool quietWhilePending) {
-    // The ids first: a cancel changes no row at once, but the list must not depend on it.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> orders;
-    for (const int row : rows) {
-        orders.emplace_back(instrumentIdOfRow(row), orderIdOfRow(row));
-    }
-    for (const auto& [instrumentID, orderID] : orders) {
-        if (quietWhilePending && (orderID == 0 || isPending(instrumentID, orderID))) {
-            writeLog(LM_INFO, "Working Order - Cancel All - the order %u waits for the answer to a request",
-                     orderID);
-            continue;
+bool WorkingOrderDialog::isStillWorking(std::uint32_t instrumentID, std::uint32_t orderID) const {
+    const Order latest = latestExecutionReport(instrumentID, orderID);
+    return latest.InstrumentID == instrumentID && isWorkingOrder(latest);
+}
+
+void WorkingOrderDialog::cancelIfWorking(const RowOrder& order) {
+    std::uint32_t orderID = order.orderID;
+    if (orderID == 0) {
+        // Not numbered when it was taken: the server may have acknowledged it since.
+        const int row = rowOfRequest(order.request);
+        if (row < 0) {
+            writeLog(LM_INFO, "Working Order - Cancel - the request %u has ended meanwhile",
+                     order.request.clOrdID);
+            return;
         }
-        ::cancelOrder(client(), instrumentID, orderID);
+        orderID = orderIdOfRow(row);
+        if (orderID == 0) {
+            ::cancelOrder(client(), order.instrumentID, 0); // its pending warning
+            return;
+        }
     }
+    if (!isStillWorking(order.instrumentID, orderID)) {
+        writeLog(LM_INFO, "Working Order - Cancel - the order %u has ended meanwhile", orderID);
+        return;
+    }
+    ::cancelOrder(client(), order.instrumentID, orderID);
+}
+
+int WorkingOrderDialog::rowOfRequest(const RequestKey& key) const {
+    const QTableWidgetEx* t = table();
+    for (int row = 0; row < t->rowCount(); ++row) {
+        const QTableWidgetItem* id = t->item(row, IdColumn);
+        if (id && id->whatsThis().toUInt() == key.userID &&
+            cellNumber(t, row, ClOrdIdColumn) == key.clOrdID) {
+            return row;
+        }
+    }
+    return -1;
 }
 
 void WorkingOrderDialog::cancelOrder() {
@@ -649,28 +715,31 @@ void WorkingOrderDialog::cancelOrder() {
     if (distinct.empty()) {
         return;
     }
+    // The orders are taken before the question: while it is open, reports remove and re-sort rows.
+    std::vector<RowOrder> orders;
+    for (const int row : distinct) {
+        orders.push_back(orderOfRow(row));
+    }
     if (GeneralSettings::isOrderToBeDblConfirmed() &&
         !confirm(tr("Cancel Order"), tr("Do you really want to cancel these orders?"))) {
         return;
     }
-    cancelRows(std::vector<int>(distinct.begin(), distinct.end()), false);
+    for (const RowOrder& order : orders) {
+        cancelIfWorking(order);
+    }
 }
 
 void WorkingOrderDialog::cancelAllOrders() {
-    const int count = table()->rowCount();
-    if (count == 0 || !isOnlineForCancel()) {
-        return;
+    // Every row, from the last to the first, without a question or a test of the connection here; an
+    // order still waiting for an answer gets the operation's own warning. The orders are taken first: a
+    // warning box lets reports remove rows while it is open.
+    std::vector<RowOrder> orders;
+    for (int row = table()->rowCount() - 1; row >= 0; --row) {
+        orders.push_back(orderOfRow(row));
     }
-    if (GeneralSettings::isOrderToBeDblConfirmed() &&
-        !confirm(tr("Cancel All Orders"), tr("Do you really want to cancel all orders?"))) {
-        return;
+    for (const RowOrder& order : orders) {
+        cancelIfWorking(order);
     }
-    std::vector<int> rows;
-    for (int row = count - 1; row >= 0; --row) {
-        rows.push_back(row);
-    }
-    // One question for all: orders still waiting for an answer are left alone without a box each.
-    cancelRows(rows, true);
 }
 
 // ---- keys, menu, double-click ---------------------------------------------------------------------------
@@ -773,6 +842,13 @@ void WorkingOrderDialog::showAmendPopup(int row, int column) {
     }
     const std::uint32_t orderID = orderIdOfRow(row);
     const std::uint32_t instrumentID = instrumentIdOfRow(row);
+    if (orderID == 0) {
+        // Not acknowledged yet: its new request is still pending.
+        showMessageBox(QMessageBox::Warning, tr("Warning"),
+                       tr("the order can't be amended because it's pending for the previous request."),
+                       QMessageBox::Ok, QString());
+        return;
+    }
     std::optional<Order> last;
     Order report;
     zeroRecord(report);
@@ -882,10 +958,17 @@ bool WorkingOrderDialog::amend(std::uint32_t orderID, int row, const double* pri
                        tr("Do you really want to amend this order?")) != QMessageBox::Ok) {
         return false;
     }
+    // The order asked about, by the ids taken before the question, and only while it still works; from
+    // its newest report, so fills that came meanwhile count.
+    const Order latest = latestExecutionReport(instrumentID, orderID);
+    if (latest.InstrumentID != instrumentID || !isWorkingOrder(latest)) {
+        writeLog(LM_INFO, "Working Order - Amend - the order %u has ended meanwhile", orderID);
+        return false;
+    }
     // Through the program's synthetic amendment, which cancels and re-enters on the exchanges that take
     // no native amendment; without one (no main window) natively.
     if (SyntheticAmendHelper* helper = SyntheticAmendHelper::current()) {
-        return helper->amendOrder(report, newQuantity, newPrice);
+        return helper->amendOrder(latest, newQuantity, newPrice);
     }
     return amendOrder(client(), instrumentID, orderID, newPrice, newQuantity);
 }

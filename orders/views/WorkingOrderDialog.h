@@ -16,8 +16,8 @@
 // onChangeStyleSheet whenever the colour theme changes. GUI thread only.
 
 #include "orders/viewlogic/OrderRowValues.h"
-#include "shell/KeptCellText.h"
 #include "orders/views/OrderTablePage.h"
+#include "shell/KeptCellText.h"
 #include "shell/ReceiverSubscription.h"
 
 #include <QItemDelegate>
@@ -29,6 +29,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace Ui {
@@ -118,7 +119,7 @@ public:
 public Q_SLOTS:
     // The selected orders (the context menu and the keys C, Delete and Backspace).
     void cancelOrder();
-    // Every order in the table, after one question when double confirmation is on.
+    // Every order in the table, from the last row to the first, with no question.
     void cancelAllOrders();
     void dblClickOrder(QTableWidgetItem* item);
     void onSelectedOrderCell(int row, int column);
@@ -159,13 +160,30 @@ private:
     void followReplace(const Order& report, const SecurityDefinition& definition);
     void followStop(const Order& report, const SecurityDefinition& definition);
     void endOrder(const Order& report, bool byRequest);
+    // The row of the report's order; the request's row when the order has none yet (a report that
+    // overtook the order's new report), which is numbered then. -1 when there is neither.
+    int rowOfReport(const Order& report);
+    void rememberEnded(std::uint32_t orderID);
+    // The row shows the order as its new report would: nothing filled, no later status.
+    bool showsNoLaterState(int row) const;
 
-    // Cancel and amend.
+    // Cancel and amend. An order as an action takes it before any box: by its ids, never by its row.
+    struct RowOrder {
+        std::uint32_t instrumentID = 0;
+        std::uint32_t orderID = 0; // 0 while the server has not numbered it
+        RequestKey request;        // the request that entered it
+    };
     bool isOnlineForCancel() const;
     bool confirm(const QString& title, const QString& text) const;
     void cancelRow(int row);
-    void cancelRows(const std::vector<int>& rows, bool quietWhilePending);
-    bool isPending(std::uint32_t instrumentID, std::uint32_t orderID) const;
+    RowOrder orderOfRow(int row) const;
+    // The order's newest execution report is working (none of filled, canceled, rejected, done, expired).
+    bool isStillWorking(std::uint32_t instrumentID, std::uint32_t orderID) const;
+    // The cancel of an order taken earlier, when it still works; one not numbered yet gets the pending
+    // warning, unless it was acknowledged meanwhile.
+    void cancelIfWorking(const RowOrder& order);
+    // The row of the order that the request entered, numbered or not; -1 when it has none.
+    int rowOfRequest(const RequestKey& key) const;
     void showAmendPopup(int row, int column);
     bool amendPrice(std::uint32_t orderID, int row, double price);
     bool amendQuantity(std::uint32_t orderID, int row, std::int32_t quantity);
@@ -194,4 +212,7 @@ private:
     mutable std::unordered_map<std::uint32_t, int> m_rowsByOrderId;
     mutable std::map<RequestKey, int> m_requestRows;
     mutable bool m_rowIndexStale = false;
+    // The orders that ended while the page watched: a new report that arrives after its order's end
+    // (reports may overtake each other) makes no row.
+    std::unordered_set<std::uint32_t> m_endedOrders;
 };

@@ -819,7 +819,8 @@ void ReflectorDialog::cancelOrders(const QString& orderIds) {
 }
 
 void ReflectorDialog::positionOrder(bool reverse) {
-    if (!requireAccount()) {
+    // Offline the trader is told before any question.
+    if (!requireAccount() || !isOnlineForPositionOrder(m_client, reverse)) {
         return;
     }
     bool working = false;

@@ -456,6 +456,59 @@ private Q_SLOTS:
         QCOMPARE(errorOfSend(client, "x"), QStringLiteral("TCP is not connected"));
     }
 
+    // A server that never answers the handshake: a disconnect on another thread gives the connect up at
+    // once instead of after its time-out, a send meanwhile fails at once, and the object connects again.
+    void disconnectGivesUpAConnectUnderWay() {
+        const Listener silent(0);
+        std::vector<Fd> fillers;
+        for (int i = 0; i < 3; ++i) {
+            Fd filler(::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0));
+            const sockaddr_in address = loopback(silent.port());
+            ::connect(filler.get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+            fillers.push_back(std::move(filler));
+        }
+        std::this_thread::sleep_for(100ms);
+        asynch_tcp_client client(20s, 10s);
+        Recorder recorder(client);
+        std::atomic<bool> finished{false};
+        QString error;
+        std::thread connecting([&] {
+            try {
+                client.connect("127.0.0.1", silent.port());
+            } catch (const std::logic_error& e) {
+                error = QString::fromUtf8(e.what());
+            }
+            finished = true;
+        });
+        // The connect waits for the handshake.
+        const QString connectingLine = QStringLiteral("Connecting to 127.0.0.1:%1...").arg(silent.port());
+        QVERIFY(waitUntil([&] { return logCapture().lines().contains(connectingLine); }, 5000));
+        std::this_thread::sleep_for(300ms);
+        if (finished) {
+            connecting.join();
+            QSKIP("this kernel answered a handshake beyond the backlog");
+        }
+        QElapsedTimer timer;
+        timer.start();
+        QCOMPARE(errorOfSend(client, "x"), QStringLiteral("TCP is not connected"));
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed())));
+        QVERIFY(!finished);
+        client.disconnect();
+        QVERIFY(waitUntil([&] { return finished.load(); }, 1000));
+        QVERIFY2(timer.elapsed() < 2000, qPrintable(QString::number(timer.elapsed())));
+        connecting.join();
+        QCOMPARE(error, QStringLiteral("Can't connect to the server."));
+        QCOMPARE(recorder.connected(), 0);
+        QCOMPARE(recorder.disconnected(), 0);
+
+        // The object is as before: the next connect goes through.
+        const Listener server;
+        QCOMPARE(client.connect("127.0.0.1", server.port()), 0);
+        const Fd peer = server.accept();
+        QVERIFY(peer.valid());
+        QVERIFY(recorder.waitFor([](Recorder& r) { return r.connected() == 1; }));
+    }
+
     void secondConnectThrowsAndLeavesConnectionAlone() {
         const Listener server;
         const Listener other;

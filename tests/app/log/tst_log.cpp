@@ -7,6 +7,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cstdint>
+#include <limits>
+#include <string>
 #include <thread>
 
 class TestLog : public QObject {
@@ -53,6 +56,19 @@ private Q_SLOTS:
         QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
                                              QFile::WriteOther),
                  QFile::Permissions());
+    }
+
+    // The log library reads "%l" as a directive of its own (the source line), so "%lld" would print
+    // "ld": a 64-bit number goes in as its decimal text and comes back whole from the file.
+    void sixtyFourBitNumbersReachTheFile() {
+        QTemporaryDir data;
+        const QString path = openDiagnosticLog(data.filePath("log"));
+        QVERIFY(!path.isEmpty());
+        writeLog(LM_INFO, "Test - numbers %s and %s",
+                 std::to_string(std::numeric_limits<std::int64_t>::min()).c_str(),
+                 std::to_string(std::numeric_limits<std::uint64_t>::max()).c_str());
+        closeDiagnosticLog();
+        QVERIFY(readAll(path).endsWith("] Test - numbers -9223372036854775808 and 18446744073709551615\n"));
     }
 
     void linesFromForeignThreadsReachTheFile() {

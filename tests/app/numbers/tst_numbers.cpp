@@ -224,6 +224,32 @@ private Q_SLOTS:
         QVERIFY(!std::signbit(::roundToDecimals(2, -0.0)));
     }
 
+    // A float's error is taken away at the decimals; a value that really has more decimals is kept.
+    void snapToDecimals_data() {
+        QTest::addColumn<int>("n");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<double>("snapped");
+        QTest::newRow("float quote") << 1 << double(3456.2f) << 3456.2;
+        QTest::newRow("float quote below") << 1 << double(3439.9f) << 3439.9;
+        QTest::newRow("float tick") << 1 << double(0.2f) << 0.2;
+        QTest::newRow("float tick, three decimals") << 3 << double(0.005f) << 0.005;
+        QTest::newRow("negative float") << 2 << double(-12.34f) << -12.34;
+        QTest::newRow("large float") << 0 << double(1234567.0f) << 1234567.0;
+        QTest::newRow("more decimals kept") << 1 << 3456.25 << 3456.25;
+        QTest::newRow("average price kept") << 1 << 3440.0666666 << 3440.0666666;
+        QTest::newRow("zero") << 2 << 0.0 << 0.0;
+        QTest::newRow("no decimals, whole") << 0 << 17.0 << 17.0;
+        QTest::newRow("infinity") << 2 << std::numeric_limits<double>::infinity()
+                                  << std::numeric_limits<double>::infinity();
+    }
+
+    void snapToDecimals() {
+        QFETCH(int, n);
+        QFETCH(double, value);
+        QFETCH(double, snapped);
+        QCOMPARE(::snapToDecimals(static_cast<signed char>(n), value), snapped);
+    }
+
     void isOnTick_data() {
         QTest::addColumn<int>("decimals");
         QTest::addColumn<double>("price");

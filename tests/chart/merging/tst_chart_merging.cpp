@@ -7,6 +7,7 @@
 
 #include <QtTest>
 
+#include <algorithm>
 #include <map>
 
 using charttest::FakeDataSource;
@@ -278,7 +279,10 @@ private Q_SLOTS:
         play(merger, kT0 + 100, kT0 + 300);
         std::vector<BarRecord> answer = reference(m_trades, kT0, kT0 + 300);
         answer.erase(answer.begin() + 2); // minute 2
-        QVERIFY(merger.onBarData(message(id, reversed(answer), true)).completed);
+        const BarDataResult done = merger.onBarData(message(id, reversed(answer), true));
+        QVERIFY(done.completed);
+        // The index the bar took is reported: whatever points at later bars moves up with them.
+        QCOMPARE(done.inserted, std::vector<int>{2});
         compareBars(barsOf(series), reference(m_trades, kT0, kT0 + 300));
     }
 
@@ -394,6 +398,82 @@ private Q_SLOTS:
             merger.onBarData(message(catchUp, reference(m_trades, kT0 + 240, kT0 + 420), true));
         QVERIFY(done.accepted && done.completed);
         compareBars(barsOf(series), reference(m_trades, kT0, kT0 + 420));
+    }
+
+    // The last part of the update request leaves the series request-idle, unless a history request is
+    // still outstanding beside it; that one's own last part does.
+    void completingTheUpdateRequestLeavesTheSeriesIdle() {
+        BarDataAdaptor series(kMinute, static_cast<int>(kInstrument));
+        for (const BarRecord& b : reference(m_trades, kT0 + 120, kT0 + 240)) {
+            QVERIFY(series.appendBar(b));
+        }
+        ChartDataMerger merger(m_source);
+        merger.setSeries(&series);
+        series.setRequestIdle(false); // left busy by whatever showed it before
+        QVERIFY(merger.requestInitialBars(10));
+        std::uint32_t catchUp = m_source.barRequests.back().requestId;
+        QVERIFY(
+            merger.onBarData(message(catchUp, reference(m_trades, kT0 + 240, kT0 + 300), true)).completed);
+        QVERIFY(series.isRequestIdle());
+
+        QVERIFY(merger.requestInitialBars(10));
+        catchUp = m_source.barRequests.back().requestId;
+        QVERIFY(merger.requestOlderBars(10));
+        const std::uint32_t older = m_source.barRequests.back().requestId;
+        QVERIFY(merger.onBarData(message(catchUp, {}, true)).completed);
+        QVERIFY(!series.isRequestIdle());
+        QVERIFY(!merger.requestOlderBars(10));
+        QVERIFY(
+            merger.onBarData(message(older, reversed(reference(m_trades, kT0, kT0 + 120)), true)).completed);
+        QVERIFY(series.isRequestIdle());
+        QVERIFY(merger.requestOlderBars(10));
+    }
+
+    // Installing another series while requests are outstanding abandons them: their entries are ended,
+    // their late answers dropped, and the series left is request-idle, so it asks for older bars again
+    // when it is shown next.
+    void aSwitchAbandonsTheOutstandingRequests() {
+        BarDataAdaptor series(kMinute, static_cast<int>(kInstrument));
+        for (const BarRecord& b : reference(m_trades, kT0 + 300, kT0 + 600)) {
+            QVERIFY(series.appendBar(b));
+        }
+        BarDataAdaptor other(kMinute, static_cast<int>(kInstrument + 1));
+        ChartDataMerger merger(m_source);
+        merger.setSeries(&series);
+        QVERIFY(merger.requestInitialBars(10));
+        const std::uint32_t catchUp = m_source.barRequests.back().requestId;
+        QVERIFY(merger.requestOlderBars(10));
+        const std::uint32_t older = m_source.barRequests.back().requestId;
+        QVERIFY(!series.isRequestIdle());
+
+        merger.setSeries(&other);
+        QVERIFY(series.isRequestIdle());
+        QCOMPARE(merger.updateRequestID(), 0u);
+        QCOMPARE(merger.historyRequestID(), 0u);
+        QCOMPARE(m_source.endedBarRequests.size(), std::size_t(2));
+        QVERIFY(std::count(m_source.endedBarRequests.begin(), m_source.endedBarRequests.end(), catchUp) == 1);
+        QVERIFY(std::count(m_source.endedBarRequests.begin(), m_source.endedBarRequests.end(), older) == 1);
+
+        // Back again: the late answer of the abandoned request is dropped, and older bars are asked anew.
+        merger.setSeries(&series);
+        QCOMPARE(m_source.endedBarRequests.size(), std::size_t(2)); // nothing was outstanding for other
+        const std::vector<BarRecord> earlier = reference(m_trades, kT0, kT0 + 300);
+        QVERIFY(!merger.onBarData(message(older, reversed(earlier), true)).accepted);
+        QCOMPARE(series.firstTime(), kT0 + 300);
+        QVERIFY(merger.requestOlderBars(10));
+        const std::uint32_t again = m_source.barRequests.back().requestId;
+        QVERIFY(again != older);
+        QCOMPARE(merger.onBarData(message(again, reversed(earlier), true)).prepended, int(earlier.size()));
+        QVERIFY(series.isRequestIdle());
+
+        // A tick request is abandoned the same way.
+        TickDataAdaptor ticks(static_cast<int>(kInstrument));
+        merger.setSeries(&ticks);
+        QVERIFY(merger.requestInitialTicks(20));
+        const std::uint32_t tickRequest = merger.tickDataRequestID();
+        merger.setSeries(nullptr);
+        QCOMPARE(m_source.endedTickRequests.back(), tickRequest);
+        QCOMPARE(merger.tickDataRequestID(), 0u);
     }
 
     // A request that could not be sent leaves no id: live bars go on, and history can be asked again.

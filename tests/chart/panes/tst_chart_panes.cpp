@@ -275,6 +275,36 @@ private Q_SLOTS:
         QVERIFY(view.scroll(-1 + 1, 100, 50));
     }
 
+    // The last bar counts as shown exactly when it is among the shown bars: where the move to the last bar
+    // puts the view, with room on the right, and not one bar further back.
+    void lastBarInViewMatchesTheShownBars_data() {
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("offsetFromLast"); // offset - (size - page)
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("at the last bar") << 100 << 0 << true;
+        QTest::newRow("room on the right") << 100 << 3 << true;
+        QTest::newRow("one bar back") << 100 << -1 << true;
+        QTest::newRow("two bars back") << 100 << -2 << false;
+        QTest::newRow("far back") << 100 << -50 << false;
+        QTest::newRow("fewer bars than the page") << 20 << 30 << true;
+    }
+    void lastBarInViewMatchesTheShownBars() {
+        QFETCH(int, size);
+        QFETCH(int, offsetFromLast);
+        QFETCH(bool, shown);
+        const int page = 50;
+        ChartView view;
+        view.offset = std::max(0, size - page + offsetFromLast);
+        const int lastShown = view.offset + std::min(size - view.offset - 1, page);
+        QCOMPARE(lastShown == size - 1, shown);
+        QCOMPARE(view.lastBarInView(size, page), shown);
+        if (offsetFromLast == 0) {
+            ChartView moved;
+            moved.moveToLastBar(size, page);
+            QVERIFY(moved.lastBarInView(size, page));
+        }
+    }
+
     void newBarsFillTheRoomOnTheRightFirst() {
         ChartView view;
         const int page = 50;
@@ -752,6 +782,32 @@ private Q_SLOTS:
         QCOMPARE(p.pane->overlays()[1]->series.size(), std::size_t(3));
         QVERIFY(p.pane->clearOverlayIndicators());
         QVERIFY(p.pane->overlays().empty());
+    }
+
+    // The legend names an overlay by its caption (catalogue name and values), not by the catalogue's hint,
+    // then gives one value per output at the bar under the cursor.
+    void theLegendNamesEachOverlayByItsCaption() {
+        Pane p;
+        p.fill(200);
+        IndicatorInfoWithNames ma = defaultIndicatorInfo("MA");
+        ma.info.optInputValues[0] = 5;
+        QVERIFY(p.pane->addOverlayIndicator("MA", ma));
+        QVERIFY(p.pane->addOverlayIndicator("BBANDS", defaultIndicatorInfo("BBANDS")));
+        QVERIFY(!p.pane->grab().isNull()); // computes the overlays over the shown bars
+        const IndicatorInstance& first = *p.pane->overlays()[0];
+        QVERIFY(first.displayCaption() != first.caption());
+        const int bar = p.pane->view().offset + 50;
+        const std::vector<LegendPiece> pieces = p.pane->overlayLegend(bar);
+        QCOMPARE(pieces.size(), std::size_t(1 + 1 + 1 + 3));
+        QCOMPARE(pieces[0].text, QString("MA (5,0) ")); // period 5, simple average
+        QCOMPARE(pieces[0].color, outputPenOf(first.info, first.series[0], 0).color);
+        QVERIFY(pieces[1].text != QString("N/A "));
+        QCOMPARE(pieces[2].text, p.pane->overlays()[1]->caption() + ' ');
+        QVERIFY(pieces[2].text.startsWith("BBANDS ("));
+        // No bar under the cursor: every value reads "N/A".
+        const std::vector<LegendPiece> none = p.pane->overlayLegend(-1);
+        QCOMPARE(none[1].text, QString("N/A "));
+        QCOMPARE(none[5].text, QString("N/A "));
     }
 
     void theMenuActsOnTheOverlayItNames() {

@@ -10,8 +10,6 @@
 #include "app/widgets/WindowHelpers.h"
 #include "chart/model/ChartDrawings.h"
 #include "chart/model/ChartSeries.h"
-#include "shell/colours/ColorSettings.h"
-#include "shell/colours/ThemeConfig.h"
 #include "chart/model/TradeClientDataSource.h"
 #include "chart/widgets/ChartGeometry.h"
 #include "chart/widgets/QCandleStick.h"
@@ -22,6 +20,8 @@
 #include "client/tradeclient/TradeClient.h"
 #include "orders/ops/OrderOperations.h"
 #include "orders/widgets/NewOrderDialogEx.h"
+#include "shell/colours/ColorSettings.h"
+#include "shell/colours/ThemeConfig.h"
 #include "sim/Simulator.h"
 #include "tests/chart/support/ChartTestSupport.h"
 #include "tests/chart/support/FakeDataSource.h"
@@ -29,9 +29,10 @@
 #include "tests/support/SimSession.h"
 #include "tests/support/TestLanguage.h"
 
-#include <QFile>
 #include <QDoubleSpinBox>
+#include <QFile>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSplitter>
 #include <QTabBar>
@@ -123,8 +124,12 @@ private Q_SLOTS:
     void firstPageAndOlderBarsFromTheSimulator();
     void anEmptySeriesAsksForNoOlderBars();
     void olderBarsKeepLoadingAcrossGaps();
+    void aSwitchDuringAHistoryRequestLetsOlderBarsLoadAgain();
     void oneCompletionEventPerRequest();
     void liveTradesAndFollowingTheLastBar();
+    void theViewStaysWhereTheTraderPutIt_data();
+    void theViewStaysWhereTheTraderPutIt();
+    void drawingsKeepTheirBarsWhenALiveBarFillsAGap();
     void everyZoomLevelAndBothEndsOverTheSimulatorsBars();
     void indicatorsAddedModifiedAndRemoved();
     void indicatorsKeptInTheTemplateAcrossARestart();
@@ -132,7 +137,9 @@ private Q_SLOTS:
     void drawingsSavedAndLoadedPerInstrumentAndBarType();
     void anOrderLineDraggedTwoTicksAmendsOnce();
     void aClickOrADragBackToThePriceSendsNothing();
+    void anOrderEndedWhileTheAmendQuestionIsOpenIsNotAmended();
     void theCancelMarkCancels();
+    void orderLinesAreHitOnlyWhereTheyAreDrawn();
     void aDoubleClickOpensTheTicketOnTheMarketsSide();
     void lostAccountsLeaveTheChart();
     void droppedContractsGoToTheOwner();
@@ -149,6 +156,8 @@ private:
     void marketNearTheTop(QCandleStick& pane);
     // The pixel row of the chart's price pane whose price truncates to the tick at `price`.
     int rowOfPrice(QCandleStick& pane, double price, double tick);
+    // Leaves the chart's pair and shows another one, as the main window does on a change of instrument.
+    BarDataAdaptor* switchTo(QChart& chart, std::uint32_t from, BarDataAdaptor* series, std::uint32_t to);
 
     SimSession m_session;
     QTemporaryDir m_dir;
@@ -271,6 +280,23 @@ int TestChartWindow::rowOfPrice(QCandleStick& pane, double price, double tick) {
     return -1;
 }
 
+BarDataAdaptor* TestChartWindow::switchTo(QChart& chart, std::uint32_t from, BarDataAdaptor* series,
+                                          std::uint32_t to) {
+    BarDataAdaptor* old = dynamic_cast<BarDataAdaptor*>(chart.dataAdaptor());
+    if (old) {
+        old->removeLastBar();
+    }
+    m_session.client().cancelBarData(static_cast<int>(from), '0');
+    if (!series) {
+        m_series.push_back(std::make_unique<BarDataAdaptor>('0', static_cast<int>(to)));
+        series = m_series.back().get();
+    }
+    chart.setInstrumentID(static_cast<int>(to));
+    chart.setDataAdaptor(series);
+    chart.requestInitialBars();
+    return series;
+}
+
 void TestChartWindow::builtAsTheMainWindowBuildsIt() {
     const std::size_t before = m_session.client().receivers(ReceiverKind::BarData).size();
     {
@@ -390,6 +416,47 @@ void TestChartWindow::olderBarsKeepLoadingAcrossGaps() {
     chart.reset();
 }
 
+// The trader switches the instrument while older bars are loading (the simulator holds its answers back),
+// then comes back: the abandoned request is ended in the trade client and its series is not left busy, so
+// older bars load again.
+void TestChartWindow::aSwitchDuringAHistoryRequestLetsOlderBarsLoadAgain() {
+    std::unique_ptr<QChart> chart = mainChart();
+    QVERIFY(chart);
+    BarDataAdaptor* series = loadedSeries(*chart, kInstrument);
+    QVERIFY(series);
+    const int firstPage = series->size();
+    QVERIFY(firstPage > 0);
+
+    QVERIFY(m_session.simulator().stall(m_session.sessionId(), 1500));
+    chart->moveToFirstBar();
+    const std::uint32_t abandoned = chart->historyRequestID();
+    QVERIFY(abandoned != 0);
+    QVERIFY(!series->isRequestIdle());
+    const int completed = m_owner.count<DataReqCompletedEvent>();
+    BarDataAdaptor* other = switchTo(*chart, kInstrument, nullptr, kOther);
+    QCOMPARE(chart->historyRequestID(), 0u);
+    QVERIFY(series->isRequestIdle());
+    QCOMPARE(m_session.client().barDataRequests().count(abandoned), std::size_t(0));
+    // Once the stall is over the answers come in order: the abandoned one is dropped, the new pair loads.
+    QVERIFY(waitUntil([&] { return m_owner.count<DataReqCompletedEvent>() > completed; }));
+    QVERIFY(other->size() > 0);
+    const int kept = series->size();
+    QCOMPARE(kept, firstPage - 1); // the last bar dropped on leaving, nothing older put in front
+
+    // Back: the catch-up, then older bars at the first bar.
+    switchTo(*chart, kOther, series, kInstrument);
+    QVERIFY(waitUntil([&] { return m_owner.count<DataReqCompletedEvent>() > completed + 1; }));
+    const std::uint32_t firstTime = series->firstTime();
+    chart->moveToFirstBar();
+    QVERIFY(chart->historyRequestID() != 0);
+    QVERIFY(chart->historyRequestID() != abandoned);
+    QVERIFY(waitUntil([&] { return chart->historyRequestID() == 0; }));
+    QVERIFY(series->firstTime() < firstTime);
+    QVERIFY(series->isRequestIdle());
+    chart.reset();
+    QTest::qWait(200); // a further request asked for at the first bar finds no chart and is dropped
+}
+
 void TestChartWindow::oneCompletionEventPerRequest() {
     charttest::FakeDataSource source;
     setChartDataSource(&source);
@@ -460,10 +527,134 @@ void TestChartWindow::liveTradesAndFollowingTheLastBar() {
     const int away = pane.view().offset;
     trade(next + 130, 3002.0f);
     QCOMPARE(pane.view().offset, away);
-    QTest::qWait(2300);
-    QVERIFY(pane.isLastBarShown());
+    // The period counts whole seconds and the pane looks once a second: up to three seconds.
+    QVERIFY(waitUntil([&] { return pane.isLastBarShown(); }, 6000));
     trade(next + 135, 3002.2f);
     QCOMPARE(pane.view().offset + pane.shownCount(), series.size() - 1);
+    chart.reset();
+}
+
+void TestChartWindow::theViewStaysWhereTheTraderPutIt_data() {
+    QTest::addColumn<bool>("leftMost");
+    QTest::newRow("scrolled back") << false;
+    QTest::newRow("jump to the left-most") << true;
+}
+
+// A view the trader moved away from the last bar (scrolled back, or jumped to the first bar) stays while
+// live trades build new bars; the completion of the update request still shows the last bar, and so
+// does the next live update once the view has been away longer than the period.
+void TestChartWindow::theViewStaysWhereTheTraderPutIt() {
+    QFETCH(bool, leftMost);
+    charttest::FakeDataSource source;
+    setChartDataSource(&source);
+    BarDataAdaptor series('0', static_cast<int>(kInstrument));
+    std::unique_ptr<QChart> chart = mainChart();
+    QVERIFY(chart);
+    QCandleStick& pane = *chart->candleStick();
+    const std::uint32_t first = 1700000040; // a minute boundary
+    const std::vector<BarRecord> loaded = bars(first, 300);
+    QVERIFY(series.addBars(300, loaded.data()));
+    chart->setInstrumentID(static_cast<int>(kInstrument));
+    QVERIFY(chart->setDataAdaptor(&series));
+    pane.setLastBarUnShownPeriod(3600);
+    std::uint32_t minute = first + 300 * 60;
+    auto trade = [&](std::uint32_t time, float price) {
+        source.trade(kInstrument, time, price, 2);
+        deliver(chart.get(), new MarketDataUpdateEvent(kInstrument));
+    };
+    const auto lastShown = [&] { return pane.view().offset + pane.shownCount(); };
+    trade(minute + 5, 3001.0f);
+    QCOMPARE(series.size(), 301);
+    QCOMPARE(lastShown(), 300);
+
+    int expected = 0;
+    if (leftMost) {
+        chart->moveToFirstBar();
+    } else {
+        QVERIFY(pane.moveLeftOrRight(20));
+        expected = pane.view().offset;
+    }
+    QCOMPARE(pane.view().offset, expected);
+    QVERIFY(!pane.isLastBarShown());
+    for (int i = 1; i <= 4; ++i) {
+        minute += 60;
+        trade(minute + 1, 3001.0f + 0.2f * static_cast<float>(i)); // a new bar
+        trade(minute + 30, 3002.0f);                               // and a change of it
+        QCOMPARE(series.size(), 301 + i);
+        QCOMPARE(pane.view().offset, expected);
+    }
+
+    // The update request's completion shows the last bar.
+    QVERIFY(chart->requestInitialBars());
+    const auto catchUp = source.barRequests.back();
+    QVERIFY(catchUp.update);
+    deliver(chart.get(),
+            new BarDataUpdateEvent(message(catchUp.requestId, kInstrument, bars(minute + 60, 1), true)));
+    QCOMPARE(lastShown(), series.size() - 1);
+
+    // Away again, for longer than the period: the next new bar brings the last bar back.
+    pane.setLastBarUnShownPeriod(1);
+    QVERIFY(pane.moveLeftOrRight(20));
+    const int away = pane.view().offset;
+    trade(minute + 125, 3003.0f);
+    QCOMPARE(pane.view().offset, away);
+    QVERIFY(waitUntil([&] { return pane.isLastBarShown(); }, 6000));
+    trade(minute + 185, 3003.2f);
+    QCOMPARE(lastShown(), series.size() - 1);
+    chart.reset();
+}
+
+// A live bar put into a gap of the server's bars when the update request completes: the drawings on the
+// bars after the gap keep their bars.
+void TestChartWindow::drawingsKeepTheirBarsWhenALiveBarFillsAGap() {
+    charttest::FakeDataSource source;
+    setChartDataSource(&source);
+    BarDataAdaptor series('0', static_cast<int>(kInstrument));
+    const std::uint32_t first = 1700000040;
+    std::vector<BarRecord> loaded = bars(first, 11);
+    loaded.erase(loaded.begin() + 5); // minute 5 is missing
+    QVERIFY(series.addBars(static_cast<unsigned short>(loaded.size()), loaded.data()));
+    std::unique_ptr<QChart> chart = mainChart();
+    QVERIFY(chart);
+    QCandleStick& pane = *chart->candleStick();
+    chart->setInstrumentID(static_cast<int>(kInstrument));
+    QVERIFY(chart->setDataAdaptor(&series));
+    const auto minute = [&](int n) { return first + 60u * static_cast<unsigned>(n); };
+    DrawingList list;
+    list.vertiLines.push_back(std::make_unique<VertiLineDrawing>());
+    list.vertiLines.back()->time = minute(8);
+    list.vertiLines.push_back(std::make_unique<VertiLineDrawing>());
+    list.vertiLines.back()->time = minute(2);
+    list.obliqueLines.push_back(std::make_unique<ObliqueLineDrawing>());
+    list.obliqueLines.back()->time1 = minute(3);
+    list.obliqueLines.back()->time2 = minute(8);
+    list.obliqueLines.back()->price1 = 3000.0;
+    list.obliqueLines.back()->price2 = 3001.0;
+    list.images.push_back(std::make_unique<ImageDrawing>());
+    list.images.back()->time = minute(10);
+    list.images.back()->price = 3000.5;
+    list.images.back()->imagePath = ":/images/arrow_up.png";
+    pane.setDrawingList(&list);
+    const DrawingList& shown = *pane.drawingList();
+    QCOMPARE(shown.vertiLines[0]->barIndex, 7);
+    QCOMPARE(shown.images[0]->barIndex, 9);
+
+    // The catch-up is outstanding while a live trade falls into minute 5; the answer brings nothing new.
+    QVERIFY(chart->requestInitialBars());
+    source.trade(kInstrument, minute(5) + 10, 3000.4f, 3);
+    deliver(chart.get(), new MarketDataUpdateEvent(kInstrument));
+    QCOMPARE(series.size(), 10);
+    deliver(chart.get(),
+            new BarDataUpdateEvent(message(source.barRequests.back().requestId, kInstrument, {}, true)));
+    QCOMPARE(series.size(), 11);
+    QCOMPARE(series.timeAt(5), minute(5));
+    QCOMPARE(shown.vertiLines[0]->barIndex, 8);
+    QCOMPARE(series.timeAt(shown.vertiLines[0]->barIndex), minute(8));
+    QCOMPARE(series.timeAt(shown.vertiLines[1]->barIndex), minute(2));
+    QCOMPARE(series.timeAt(shown.obliqueLines[0]->index1), minute(3));
+    QCOMPARE(series.timeAt(shown.obliqueLines[0]->index2), minute(8));
+    QCOMPARE(series.timeAt(shown.images[0]->barIndex), minute(10));
+    pane.setDrawingList(nullptr);
     chart.reset();
 }
 
@@ -747,6 +938,43 @@ void TestChartWindow::aClickOrADragBackToThePriceSendsNothing() {
     cancelOrder(m_session.client(), kInstrument, orderID);
 }
 
+void TestChartWindow::anOrderEndedWhileTheAmendQuestionIsOpenIsNotAmended() {
+    std::unique_ptr<QChart> chart = mainChart();
+    QVERIFY(chart);
+    QCandleStick& pane = *chart->candleStick();
+    QVERIFY(loadedSeries(*chart, kInstrument));
+    marketNearTheTop(pane);
+    const double price =
+        truncateToTick(pane.priceMapping()->valueAt(pane.paneLayout().plotTop() + 150), 0.2, 1);
+    const std::uint32_t orderID = restingOrder('1', price);
+    QVERIFY(orderID != 0);
+    QVERIFY(waitUntil([&] { return showsWorkingOrder(pane, orderID); }));
+    m_session.simulator().clearOrderRequests();
+    const int row = rowOfPrice(pane, price, 0.2);
+    QVERIFY(row > 0);
+    // The order is cancelled (from elsewhere) while the question is open; the trader then says yes.
+    GeneralSettings::setIsOrderToBeDblConfirmed(true);
+    bool endedMeanwhile = false;
+    setMessageBoxAnswerer([&](QMessageBox&) {
+        cancelOrder(m_session.client(), kInstrument, orderID);
+        endedMeanwhile = waitUntil([&] {
+            const std::optional<OrderBook> book = m_session.client().orderBook(kInstrument);
+            return book && book->lastExecutionReport(orderID).OrdStatus == '4';
+        });
+        return int(QMessageBox::Ok);
+    });
+    QTest::mousePress(&pane, Qt::LeftButton, {}, QPoint(400, row));
+    QTest::mouseMove(&pane, QPoint(400, row - 40));
+    QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(400, row - 40));
+    setMessageBoxAnswerer(nullptr);
+    GeneralSettings::setIsOrderToBeDblConfirmed(false);
+    QVERIFY(endedMeanwhile);
+    QTest::qWait(300);
+    const std::vector<Order> requests = m_session.simulator().orderRequests();
+    QCOMPARE(requests.size(), std::size_t(1));
+    QCOMPARE(requests[0].MsgType, 'F');
+}
+
 void TestChartWindow::theCancelMarkCancels() {
     std::unique_ptr<QChart> chart = mainChart();
     QVERIFY(chart);
@@ -782,12 +1010,88 @@ void TestChartWindow::theCancelMarkCancels() {
     QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(400, rowOfPrice(pane, price, 0.2)));
 }
 
+// Working orders whose lines lie outside the shown prices are not drawn, so no press takes them: not one on
+// the time axis at the row of such a line, nor one an indicator pane hands on from below the price pane
+// (in its left margin, where the cancel marks would be, or in its plot).
+void TestChartWindow::orderLinesAreHitOnlyWhereTheyAreDrawn() {
+    std::unique_ptr<QChart> chart = mainChart();
+    QVERIFY(chart);
+    QCandleStick& pane = *chart->candleStick();
+    QVERIFY(loadedSeries(*chart, kInstrument));
+    chart->removeAllIndicators();
+    chart->addIndicator("MACD", defaultIndicatorInfo("MACD"));
+    QCOMPARE(chart->indicatorPanes().size(), std::size_t(1));
+    QTIndicator& macd = *chart->indicatorPanes().front();
+    chart->splitter()->setSizes({420, 280});
+    QVERIFY(waitUntil([&] { return macd.isVisible() && macd.height() > 100; }));
+    marketNearTheTop(pane);
+    const double tick = 0.2;
+    const ValueMapping map = *pane.priceMapping();
+    const PricePaneLayout layout = pane.paneLayout();
+
+    // An order whose line falls on the time axis, just below the plot.
+    double belowPlot = truncateToTick(map.valueAt(layout.plotBottom()), tick, 1);
+    while (map.yOf(belowPlot) < layout.plotBottom() + 2) {
+        belowPlot = truncateToTick(belowPlot - tick, tick, 1);
+    }
+    const int axisRow = static_cast<int>(std::lround(map.yOf(belowPlot)));
+    QVERIFY(axisRow < pane.height() - 1);
+    // An order whose line lies at the height of the middle of the MACD pane.
+    const QPoint inMacd(2, macd.height() / 2);
+    const int macdRowInPane = pane.mapFromGlobal(macd.mapToGlobal(inMacd)).y();
+    QVERIFY(macdRowInPane > pane.height());
+    const double belowPane = truncateToTick(map.valueAt(macdRowInPane), tick, 1);
+    const int macdRow = inMacd.y() + static_cast<int>(std::lround(map.yOf(belowPane))) - macdRowInPane;
+    QVERIFY(macdRow > 0 && macdRow < macd.height());
+    QVERIFY(belowPane > 0);
+
+    const std::uint32_t axisOrder = restingOrder('1', belowPlot);
+    const std::uint32_t paneOrder = restingOrder('1', belowPane);
+    QVERIFY(axisOrder != 0 && paneOrder != 0);
+    QVERIFY(
+        waitUntil([&] { return showsWorkingOrder(pane, axisOrder) && showsWorkingOrder(pane, paneOrder); }));
+    m_session.simulator().clearOrderRequests();
+    // No box may come up either (a pending order's refusal, a confirmation).
+    int boxes = 0;
+    setMessageBoxAnswerer([&](QMessageBox&) {
+        ++boxes;
+        return int(QMessageBox::Cancel);
+    });
+
+    // On the time axis: at the left edge (where a cancel mark would be) and further in, with a drag.
+    QTest::mouseClick(&pane, Qt::LeftButton, {}, QPoint(8, axisRow));
+    QTest::mousePress(&pane, Qt::LeftButton, {}, QPoint(400, axisRow));
+    QCOMPARE(pane.draggedOrder(), 0);
+    QTest::mouseMove(&pane, QPoint(400, axisRow - 100));
+    QTest::mouseRelease(&pane, Qt::LeftButton, {}, QPoint(400, axisRow - 100));
+    // In the MACD pane: its left margin, then a drag in its plot.
+    QTest::mouseClick(&macd, Qt::LeftButton, {}, QPoint(2, macdRow));
+    QTest::mousePress(&macd, Qt::LeftButton, {}, QPoint(300, macdRow));
+    QCOMPARE(pane.draggedOrder(), 0);
+    QTest::mouseMove(&macd, QPoint(300, macdRow - 60));
+    QTest::mouseRelease(&macd, Qt::LeftButton, {}, QPoint(300, macdRow - 60));
+    QTest::qWait(300);
+    QVERIFY(m_session.simulator().orderRequests().empty());
+    QCOMPARE(boxes, 0);
+    QVERIFY(showsWorkingOrder(pane, axisOrder) && showsWorkingOrder(pane, paneOrder));
+    // The context menu at such a row names no order either.
+    QMenu menu;
+    QTest::mouseMove(&pane, QPoint(400, axisRow));
+    pane.fillContextMenu(menu);
+    QCOMPARE(pane.contextOrder(), 0);
+    cancelOrder(m_session.client(), kInstrument, axisOrder);
+    cancelOrder(m_session.client(), kInstrument, paneOrder);
+    chart->removeAllIndicators();
+    chart->saveIndicators();
+}
+
 void TestChartWindow::aDoubleClickOpensTheTicketOnTheMarketsSide() {
     std::unique_ptr<QChart> chart = mainChart();
     QVERIFY(chart);
     QCandleStick& pane = *chart->candleStick();
     QVERIFY(loadedSeries(*chart, kInstrument));
-    const double market = truncateToTick(pane.priceMapping()->valueAt(pane.paneLayout().plotTop() + 200), 0.2, 1);
+    const double market =
+        truncateToTick(pane.priceMapping()->valueAt(pane.paneLayout().plotTop() + 200), 0.2, 1);
     QVERIFY(m_session.simulator().setPrice(kInstrument, market));
     QVERIFY(waitUntil([&] {
         const std::optional<MarketDataRecord> quote = m_session.client().marketData(kInstrument);

@@ -233,13 +233,86 @@ private Q_SLOTS:
         QVERIFY(host.posts.empty()); // re-valuing posts through the owner, not the detail
     }
 
-    void multiplierTakenInFullPrecision() {
+    // The tick enters the multiplier at the instrument's decimals: 0.2f is 0.200000003, yet 12.5 / 0.2
+    // is 62.5 exactly.
+    void multiplierFromTheTickAtItsDecimals() {
         FakeHost host;
-        host.define(50, kSecurityTypeFuture, 12.5f, 0.2f, 1); // 0.2f is not exactly 0.2
+        host.define(50, kSecurityTypeFuture, 12.5f, 0.2f, 1);
         LogicalPositionBook book(host);
         fileAndFill(host, book, fill(50, 1, 1, '1', 1, 100.0));
         fileAndFill(host, book, fill(50, 2, 2, '2', 1, 101.0));
-        QCOMPARE(book.find(kAccount, 0, 50)->getCumPnL(), 1.0 * (double(12.5f) / double(0.2f)));
+        QCOMPARE(book.find(kAccount, 0, 50)->getCumPnL(), 62.5);
+    }
+
+    // Quotes, fill prices and ticks come as 4-byte floats: taken at the instrument's decimals, the money
+    // is what the ticks make, to the cent and below. The position opens at `entry`; the open profit is
+    // valued at the float `last`, and a close at that price realises the same amount.
+    void moneyFromFloatPrices_data() {
+        QTest::addColumn<float>("tickSize");
+        QTest::addColumn<float>("tickValue");
+        QTest::addColumn<int>("decimals");
+        QTest::addColumn<char>("side");
+        QTest::addColumn<int>("qty");
+        QTest::addColumn<double>("entry");
+        QTest::addColumn<float>("last");
+        QTest::addColumn<double>("money");
+        // IF2409: tick 0.2, tick value 60, so 300 a point.
+        QTest::newRow("IF2409 long 2 @ 3440 at 3456.2")
+            << 0.2f << 60.0f << 1 << '1' << 2 << 3440.0 << 3456.2f << 9720.0;
+        QTest::newRow("IF2409 long 2 @ 3440 at 3439.9")
+            << 0.2f << 60.0f << 1 << '1' << 2 << 3440.0 << 3439.9f << -60.0;
+        QTest::newRow("IF2409 short 3 @ 3440 at 3456.2")
+            << 0.2f << 60.0f << 1 << '2' << 3 << 3440.0 << 3456.2f << -14580.0;
+        QTest::newRow("IC short 1 @ 6234.6 at 6200.2")
+            << 0.2f << 40.0f << 1 << '2' << 1 << 6234.6 << 6200.2f << 6880.0;
+        QTest::newRow("gold long 1 @ 455.00 at 455.36, two decimals")
+            << 0.02f << 20.0f << 2 << '1' << 1 << 455.0 << 455.36f << 360.0;
+        QTest::newRow("bond short 2 @ 101.250 at 101.185, three decimals")
+            << 0.005f << 50.0f << 3 << '2' << 2 << 101.25 << 101.185f << 1300.0;
+        QTest::newRow("rebar long 5 @ 3500 at 3517, whole ticks")
+            << 1.0f << 10.0f << 0 << '1' << 5 << 3500.0 << 3517.0f << 850.0;
+        QTest::newRow("copper long 1 @ 70000 at 70120, tick 10")
+            << 10.0f << 50.0f << 0 << '1' << 1 << 70000.0 << 70120.0f << 600.0;
+        QTest::newRow("tick value with decimals, long 4 @ 99.5 at 100.1")
+            << 0.1f << 12.5f << 1 << '1' << 4 << 99.5 << 100.1f << 300.0;
+    }
+    void moneyFromFloatPrices() {
+        QFETCH(float, tickSize);
+        QFETCH(float, tickValue);
+        QFETCH(int, decimals);
+        QFETCH(char, side);
+        QFETCH(int, qty);
+        QFETCH(double, entry);
+        QFETCH(float, last);
+        QFETCH(double, money);
+        FakeHost host;
+        host.define(60, kSecurityTypeFuture, tickValue, tickSize, static_cast<std::int8_t>(decimals));
+        LogicalPositionBook book(host);
+        fileAndFill(host, book, fill(60, 1, 1, side, qty, entry));
+        LogicalPositionDetail* d = book.find(kAccount, 0, 60);
+        QVERIFY(d != nullptr);
+        d->updateLastPrice(static_cast<double>(last), false);
+        // Exact well below a cent: no figure that only rounds to the right cents.
+        QVERIFY2(std::fabs(d->getOpenPnL() - money) < 1e-6,
+                 qPrintable(QString::number(d->getOpenPnL(), 'f', 6)));
+        QVERIFY(std::fabs(d->getTotalPnL() - money) < 1e-6);
+        QCOMPARE(d->getLastPx(), QString::number(static_cast<double>(last), 'f', decimals).toDouble());
+        // Closed at the quote as it arrived (a float widened to double): realised to the same amount.
+        fileAndFill(host, book, fill(60, 2, 2, side == '1' ? '2' : '1', qty, static_cast<double>(last)));
+        QVERIFY2(std::fabs(d->getCumPnL() - money) < 1e-6,
+                 qPrintable(QString::number(d->getCumPnL(), 'f', 6)));
+        QVERIFY(std::fabs(d->getOpenPnL()) < 1e-9);
+    }
+
+    // A price with more decimals than the instrument shows (no float's error) is kept as it is.
+    void pricesBeyondTheDecimalsAreKept() {
+        FakeHost host;
+        LogicalPositionBook book(host);
+        fileAndFill(host, book, fill(kFuture, 1, 1, '1', 1, 100.0));
+        LogicalPositionDetail* d = book.find(kAccount, 0, kFuture);
+        d->updateLastPrice(100.25, false);
+        QCOMPARE(d->getLastPx(), 100.25);
+        QCOMPARE(d->getOpenPnL(), 0.25 * 20);
     }
 
     // A definition with a TickSize of 0 (a broken record) books no money instead of infinities or NaN; the

@@ -10,6 +10,7 @@
 #include "app/core/RecordRows.h"
 #include "client/core/BarDataCalculator.h"
 #include "sim/Simulator.h"
+#include "tests/support/SilentListener.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -194,6 +195,7 @@ private slots:
     void subscriptionsAndLiveBar();
     void recoveryAfterDrop();
     void recoveryRunsOffTheCallersThread();
+    void recoveryIsGivenUpWhileTheServerDoesNotAnswer();
     void persistedAndReloaded();
     void readersOnAnotherThread();
 
@@ -679,6 +681,54 @@ void TestTradeClientScenarios::recoveryRunsOffTheCallersThread() {
     for (const auto& info : sim->sessions()) {
         QVERIFY(sim->waitForClose(info.id));
     }
+}
+
+// A server that never answers the handshake: the user's disconnect and close() each give a running attempt
+// up at once; it reports nothing, connects no later and logs nobody on.
+void TestTradeClientScenarios::recoveryIsGivenUpWhileTheServerDoesNotAnswer() {
+    auto sim = startSim(simConfig());
+    QVERIFY(sim);
+    const quint16 port = sim->port();
+    LiveClient client;
+    EventRecorder r;
+    listenToAll(client, r);
+    QVERIFY(startSession(client, r, port));
+    sim->stop();
+    QVERIFY(waitUntil([&] { return r.count<NetworkIssueEvent>() > 0; }));
+    SilentListener silent(port);
+    QVERIFY(silent.isListening());
+
+    for (const bool byClose : {false, true}) {
+        r.clear();
+        QVERIFY(client.recoverConnection());
+        QThread::msleep(300);
+        if (!client.isRecovering()) {
+            QSKIP("this kernel answered a handshake beyond the backlog");
+        }
+        QElapsedTimer elapsed;
+        elapsed.start();
+        if (byClose) {
+            client.close();
+            QVERIFY(!client.isRecovering());
+        } else {
+            client.disconnect();
+            QVERIFY(waitUntil([&] { return !client.isRecovering(); }, 1000));
+        }
+        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
+        QCoreApplication::processEvents();
+        QCOMPARE(r.count<NetworkIssueEvent>(), 0);
+        QCOMPARE(r.count<ConnectedEvent>(), 0);
+        QVERIFY(!client.isConnected());
+    }
+
+    // The server answers again: nothing of the client comes.
+    silent.close();
+    sim = std::make_unique<Simulator>(simConfig());
+    QString error;
+    QVERIFY2(sim->start(QHostAddress(QHostAddress::LocalHost), port, &error), qPrintable(error));
+    QThread::msleep(1500);
+    QCOMPARE(sim->stats().connectionsAccepted, quint64(0));
+    QVERIFY(!client.recoverConnection());
 }
 
 void TestTradeClientScenarios::persistedAndReloaded() {

@@ -62,6 +62,8 @@ private slots:
     void quotedFieldsReadBackWhole();
     void unwritableFileIsAFailure_data();
     void unwritableFileIsAFailure();
+    void formulaTextsGetTheApostrophe_data();
+    void formulaTextsGetTheApostrophe();
 
 private:
     // Orders 50 (two fills), 51 (cancelled, a Text with a comma) on kNative; 60 (formula texts) on kPlain;
@@ -253,6 +255,37 @@ void TestOrderCsv::unwritableFileIsAFailure() {
     fillBooks();
     OrderCsvExporter exporter(*m_client, file.toStdString(), OrderCsvExporter::kOrdersAndFills);
     QVERIFY(!exporter.exportToFile());
+}
+
+void TestOrderCsv::formulaTextsGetTheApostrophe_data() {
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("written");
+    QTest::newRow("equals") << QByteArray("=1+1") << QByteArray("'=1+1");
+    QTest::newRow("plus") << QByteArray("+cmd") << QByteArray("'+cmd");
+    QTest::newRow("minus") << QByteArray("-2+3") << QByteArray("'-2+3");
+    QTest::newRow("at") << QByteArray("@SUM(A1)") << QByteArray("'@SUM(A1)");
+    QTest::newRow("tab") << QByteArray("\t=cmd") << QByteArray("'\t=cmd");
+    // A carriage return makes the field one to quote, with the apostrophe inside the quotes.
+    QTest::newRow("carriage return") << QByteArray("\r=cmd") << QByteArray("\"'\r=cmd\"");
+    QTest::newRow("plain text") << QByteArray("limit up") << QByteArray("limit up");
+    QTest::newRow("minus inside") << QByteArray("a-b") << QByteArray("a-b");
+    QTest::newRow("empty") << QByteArray() << QByteArray();
+}
+
+// A text field that a spreadsheet would take for a formula starts with an apostrophe; the same
+// characters inside a text, and every number field, are written as they are.
+void TestOrderCsv::formulaTextsGetTheApostrophe() {
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, written);
+    Order order = workingReport(kNative, 72, 32, 1, -12.5);
+    setFieldText(order.Text, text.constData());
+    setFieldText(order.ExecID, text.constData());
+    const std::string line = OrderCsvExporter::recordText(*m_client, order);
+    const std::string expected = ", " + written.toStdString() + ", " + written.toStdString();
+    QVERIFY2(line.size() >= expected.size() &&
+                 line.compare(line.size() - expected.size(), expected.size(), expected) == 0,
+             line.c_str());
+    QVERIFY(line.find(", -12.5, ") != std::string::npos);
 }
 
 QTEST_GUILESS_MAIN(TestOrderCsv)

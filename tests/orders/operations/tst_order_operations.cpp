@@ -7,6 +7,8 @@
 #include "app/core/AppDataHelper.h"
 #include "client/core/LogicalPosition.h"
 #include "client/tradeclient/TradeClient.h"
+#include "client/wire/MsgType.h"
+#include "client/wire/OrderBook.h"
 #include "orders/ops/OrderOperations.h"
 #include "sim/Simulator.h"
 
@@ -58,6 +60,8 @@ private slots:
     void flatPositionSendsNothing();
     void limitAdjustAtTheBestPrice();
     void offlineNothingLeaves();
+    void closeAndReverseOfflineAreTold();
+    void unnumberedOrderIsPending();
 
 private:
     TradeClient& client() { return m_session->client(); }
@@ -366,6 +370,66 @@ void TestOrderOperations::offlineNothingLeaves() {
     QCOMPARE(client().pendingCancelOrders().size(), std::size_t(0));
     QCOMPARE(client().pendingAmendOrders().size(), std::size_t(0));
     QCOMPARE(boxes.count(), 0);
+}
+
+// Offline, closing and reversing a position tell the trader why nothing happens, before any question.
+void TestOrderOperations::closeAndReverseOfflineAreTold() {
+    QVERIFY(fillAtMarket(kNative, '1', 2));
+    client().disconnect();
+    QVERIFY(waitUntil([&] { return !client().isOnline(); }));
+    MessageBoxRecorder boxes;
+    QVERIFY(!closePosition(client(), kAccount, kNative, 0, true));
+    QVERIFY(!reversePosition(client(), kAccount, kNative, 0, false));
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes.boxes[0].title, QStringLiteral("Warning"));
+    QCOMPARE(boxes.boxes[0].text,
+             QStringLiteral("The position can't be closed because the client is offline, "
+                            "please reconnect and try it again."));
+    QCOMPARE(boxes.boxes[1].text, QStringLiteral("The position can't be reversed because the client is "
+                                                 "offline, please reconnect and try it again."));
+    // A flat or unknown position stays silent, offline too.
+    QVERIFY(!closePosition(client(), kAccount, kPlain, 0, true));
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(client().pendingNewOrders().size(), std::size_t(0));
+}
+
+// An order the server has not numbered (OrderID 0) still waits for the answer to its new request: a cancel
+// or an amendment of it is refused with the pending warning and nothing leaves, whatever else the book
+// files under OrderID 0.
+void TestOrderOperations::unnumberedOrderIsPending() {
+    // A reject that names no order, filed under OrderID 0: no request is pending there, and a cancel of
+    // "order 0" must not take it for an order to cancel.
+    Order stray;
+    std::memset(&stray, 0, sizeof stray);
+    stray.MsgType = EXECUTION_REPORT;
+    stray.ExecType = ExecType::Rejected;
+    stray.OrdStatus = OrdStatus::Rejected;
+    stray.InstrumentID = kNative;
+    stray.AccountID = kAccount;
+    stray.UserID = SimSession::kUserID;
+    stray.ClOrdID = 4242;
+    stray.Side = '1';
+    stray.OrdType = '2';
+    stray.OrderQty = 1;
+    stray.Price = 2000.0;
+    QVERIFY(sim().pushRecord(m_session->sessionId(), stray));
+    QVERIFY(waitUntil([&] {
+        const std::optional<OrderBook> book = client().orderBook(kNative);
+        return book && book->lastMessage(0).ClOrdID == 4242;
+    }));
+    sim().clearOrderRequests();
+    MessageBoxRecorder boxes;
+    QVERIFY(!cancelOrder(client(), kNative, 0));
+    QVERIFY(!amendOrder(client(), kNative, 0, 2000.2, 1));
+    QCOMPARE(boxes.count(), 2);
+    QCOMPARE(boxes.boxes[0].icon, QMessageBox::Warning);
+    QCOMPARE(boxes.boxes[0].text,
+             QStringLiteral("the order can't be canceled because it's pending for the previous request."));
+    QCOMPARE(boxes.boxes[1].text,
+             QStringLiteral("the order can't be amended because it's pending for the previous request."));
+    QTest::qWait(50);
+    QVERIFY(sim().orderRequests().empty());
 }
 
 QTEST_MAIN(TestOrderOperations)

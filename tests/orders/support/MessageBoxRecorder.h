@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 struct ShownMessageBox {
@@ -23,6 +24,10 @@ public:
         setMessageBoxAnswerer([this](QMessageBox& box) {
             boxes.push_back(
                 {box.icon(), box.windowTitle(), box.text(), box.informativeText(), box.standardButtons()});
+            // What happens while a person reads the box: reports arrive, rows move.
+            if (m_whileOpen) {
+                m_whileOpen();
+            }
             return m_answer;
         });
     }
@@ -31,6 +36,8 @@ public:
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
     void answerWith(int answer) { m_answer = answer; }
+    // Runs while each box is open, before it is answered.
+    void whileOpen(std::function<void()> f) { m_whileOpen = std::move(f); }
     int count() const { return static_cast<int>(boxes.size()); }
     const ShownMessageBox& last() const { return boxes.back(); }
 
@@ -38,4 +45,5 @@ public:
 
 private:
     int m_answer;
+    std::function<void()> m_whileOpen;
 };

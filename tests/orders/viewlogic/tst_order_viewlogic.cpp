@@ -334,6 +334,67 @@ private Q_SLOTS:
         QCOMPARE(s.accountCode, std::string("ACC9"));
     }
 
+    // "Pnl Pctg" is the equity as a share of the start-of-day value in the same currency: 100 at the start.
+    void pnlPercentageOfTheSummary() {
+        SummaryPosition losing;
+        losing.longQty = 2;
+        losing.figures.totalPnL = -12500; // in an instrument currency worth twice the display's
+        losing.factor = 2.0;
+        const AccountSummary s = summarizeAccount("A", 100000, 0.5, {losing});
+        QCOMPARE(s.equity, 50000.0 - 25000.0);
+        QVERIFY(s.pnlPercentage.has_value());
+        QCOMPARE(*s.pnlPercentage, 50.0);
+        QCOMPARE(*summarizeAccount("A", 100000, 1.0, {}).pnlPercentage, 100.0);
+        QVERIFY(!summarizeAccount("A", 0.0, 1.0, {}).pnlPercentage);
+        QVERIFY(!summarizeAccount("A", -5.0, 1.0, {}).pnlPercentage);
+        QVERIFY(!pnlPercentage(std::numeric_limits<double>::quiet_NaN(), 100.0));
+        AccountRecord account;
+        zeroRecord(account);
+        account.SODNLV = 200.0;
+        QCOMPARE(*initialAccountSummary(account).pnlPercentage, 100.0);
+        account.SODNLV = 0.0;
+        QVERIFY(!initialAccountSummary(account).pnlPercentage);
+    }
+
+    void riskStates_data() {
+        QTest::addColumn<double>("percentage"); // NaN stands for none
+        QTest::addColumn<double>("warning");
+        QTest::addColumn<double>("forceFlat");
+        QTest::addColumn<bool>("holdsLots");
+        QTest::addColumn<int>("state");
+        const int none = int(RiskState::None);
+        const int warning = int(RiskState::Warning);
+        const int forceFlat = int(RiskState::ForceFlat);
+        QTest::newRow("at the start of the day") << 100.0 << 0.8 << 0.5 << true << none;
+        QTest::newRow("just above the warning") << 80.0 << 0.8 << 0.5 << true << none;
+        QTest::newRow("below the warning") << 79.99 << 0.8 << 0.5 << true << warning;
+        QTest::newRow("just above force flat") << 50.0 << 0.8 << 0.5 << true << warning;
+        QTest::newRow("below force flat") << 49.5 << 0.8 << 0.5 << true << forceFlat;
+        QTest::newRow("no start-of-day value")
+            << std::numeric_limits<double>::quiet_NaN() << 0.8 << 0.5 << true << none;
+        QTest::newRow("equity below zero") << -5.0 << 0.8 << 0.5 << true << forceFlat;
+        QTest::newRow("no lots, deep below") << 10.0 << 0.8 << 0.5 << false << none;
+        QTest::newRow("no levels") << 10.0 << 0.0 << 0.0 << true << none;
+        QTest::newRow("force flat only") << 30.0 << 0.0 << 0.4 << true << forceFlat;
+        QTest::newRow("a gain") << 140.0 << 0.8 << 0.5 << true << none;
+    }
+    void riskStates() {
+        QFETCH(double, percentage);
+        QFETCH(double, warning);
+        QFETCH(double, forceFlat);
+        QFETCH(bool, holdsLots);
+        QFETCH(int, state);
+        const std::optional<double> p =
+            std::isnan(percentage) ? std::nullopt : std::optional<double>(percentage);
+        QCOMPARE(int(riskState(p, warning, forceFlat, holdsLots)), state);
+    }
+
+    void riskStateNames() {
+        QCOMPARE(QString(riskStateName(RiskState::Warning)), QString("Warning"));
+        QCOMPARE(QString(riskStateName(RiskState::ForceFlat)), QString("ForceFlat"));
+        QCOMPARE(QString(riskStateName(RiskState::None)), QString());
+    }
+
     // Money is shown from its value with two decimals: no tick value takes part (none divides by a tick
     // value of 0, none truncates to an int), and what rounds to zero shows as a plain 0.00.
     void moneyShownFromTheValue_data() {

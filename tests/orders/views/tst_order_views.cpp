@@ -17,28 +17,29 @@
 #include "app/core/Vocabulary.h"
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WindowHelpers.h"
-#include "shell/colours/ColorSettings.h"
-#include "shell/colours/ThemeConfig.h"
 #include "client/core/LogicalPosition.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/ops/OrderOperations.h"
 #include "orders/ops/SyntheticAmendHelper.h"
 #include "orders/viewlogic/OrderRowValues.h"
 #include "orders/views/FillAlertsDialog.h"
-#include "shell/KeptCellText.h"
 #include "orders/views/OrderDetailDialog.h"
 #include "orders/views/OrderHistoryDialog.h"
 #include "orders/views/OrderTableCells.h"
+#include "orders/views/OrderViews.h"
 #include "orders/views/RejectAlertsDialog.h"
 #include "orders/views/Throttles.h"
 #include "orders/views/UserPositionDialog.h"
 #include "orders/views/WorkingOrderDialog.h"
+#include "shell/KeptCellText.h"
 #include "shell/MyItemDelegate.h"
 #include "shell/QPriceTicksWidget.h"
 #include "shell/QTableWidgetEx.h"
 #include "shell/QTreeWidgetWithGrid.h"
 #include "shell/ShellClient.h"
 #include "shell/ShellEvents.h"
+#include "shell/colours/ColorSettings.h"
+#include "shell/colours/ThemeConfig.h"
 #include "sim/Simulator.h"
 
 #include <QHeaderView>
@@ -65,10 +66,11 @@ constexpr std::uint32_t kThird = 203;
 constexpr std::uint32_t kSpread = 900;
 constexpr std::uint32_t kNoRate = 204; // in a currency the server lists no rate for
 
-// The windows the main window makes after logon, made as it makes them.
+// The windows the main window makes after logon, made by the program's own construction of them (the
+// order pages with their synthetic amendment), placed as it places them.
 struct Views {
     QWidget mainWindow;
-    SyntheticAmendHelper amendments{shellTradeClient(), &mainWindow};
+    OrderViews orders;
     QTabWidget tabs;
     OrderHistoryDialog* history;
     WorkingOrderDialog* working;
@@ -77,9 +79,8 @@ struct Views {
     RejectAlertsDialog rejects{&mainWindow};
 
     explicit Views(bool showMargin = true)
-        : history(new OrderHistoryDialog(nullptr)), working(new WorkingOrderDialog(nullptr)),
-          positions(new UserPositionDialog(nullptr, showMargin)) {
-        working->setOrderHistoryDialog(history);
+        : orders(shellTradeClient(), showMargin), history(orders.history()), working(orders.working()),
+          positions(orders.positions()) {
         setMainWidget(&mainWindow);
         tabs.addTab(working, QStringLiteral("Working-Orders"));
         tabs.addTab(history, QStringLiteral("Completed-Orders"));
@@ -189,6 +190,31 @@ quorvex::sim::SimConfig tradingDayConfig() {
     return c;
 }
 
+// Four accounts of 100,000 at the start of the day, warned below 80% and forced flat below 50%: A long 10
+// C201 bought at 3050 with the market at 3000 (-25,000: 75%), B short 10 C202 sold at 10 with the market
+// at 120 (-55,000: 45%), C long 1 C203 at the market (100%), D without positions. Multiplier 10 / 0.2.
+constexpr std::uint32_t kAccountC = 33;
+constexpr std::uint32_t kAccountD = 34;
+quorvex::sim::SimConfig riskConfig() {
+    quorvex::sim::SimConfig c = SimSession::defaultConfig();
+    for (const std::uint32_t id : {kAccountC, kAccountD}) {
+        quorvex::sim::AccountSpec a = c.accounts.front();
+        a.id = id;
+        a.code = "ACC-" + std::to_string(id);
+        c.accounts.push_back(a);
+        c.users.front().accounts.push_back(id);
+    }
+    for (quorvex::sim::AccountSpec& a : c.accounts) {
+        a.sodNlv = 100000.0;
+        a.warningLevel = 0.8f;
+        a.forceFlatLevel = 0.5f;
+    }
+    c.positions.push_back({kAccountA, kFuture, 0, 0, 10, 3050.0, 0.0});
+    c.positions.push_back({kAccountB, kSecond, 0, 0, -10, 10.0, 0.0});
+    c.positions.push_back({kAccountC, kThird, 0, 0, 1, 45.6, 0.0});
+    return c;
+}
+
 } // namespace
 
 class TestOrderViews : public QObject {
@@ -257,8 +283,11 @@ private Q_SLOTS:
 
     void orderLife();
     void cancelFromTheMark();
-    void cancelMarkAsksAndRefusesOffline();
-    void cancelAllAsksOnce();
+    void cancelMarkAtOnceAndTheCKeyAsks();
+    void cancelAllCancelsEveryRowAndWarnsPending();
+    void theCKeyCancelsTheOrderAskedAbout();
+    void amendAfterTheQuestionOnlyWhileWorking();
+    void fillBeforeItsNewReportTakesOverTheRequest();
     void cancelRejectRestoresTheLatestStatus();
     void endedByTheServer_data();
     void endedByTheServer();
@@ -280,6 +309,10 @@ private Q_SLOTS:
     void rowCellWriterWritesAsInPlace_data();
     void rowCellWriterWritesAsInPlace();
     void rowsFollowedThroughSortingAndRemoval();
+    void closeRefusedOfflineIsTold();
+    void flatLegKeepsItsRealisedInTheTotals();
+    void detailsOfAnOrderRejectedWithoutAnOrderID();
+    void riskStateBlinksOnTheAccountRow();
     void amendOnAListedExchangeCancelsAndReenters(); // lists SIMX for the rest of the run: last
 };
 
@@ -426,59 +459,232 @@ void TestOrderViews::cancelFromTheMark() {
     QCOMPARE(cell(history().table(), 0, OrderHistoryDialog::IdColumn), QString::number(orderID));
 }
 
-// With double confirmation the mark asks first; offline it refuses without a box.
-void TestOrderViews::cancelMarkAsksAndRefusesOffline() {
+// The mark cancels at once, even with double confirmation on, and does not test the connection (offline
+// the operation sends nothing and says so only in the log). The C key asks first, and refuses offline.
+void TestOrderViews::cancelMarkAtOnceAndTheCKeyAsks() {
     QVERIFY(startSession());
     QTableWidgetEx* w = working().table();
-    const std::uint32_t clOrdID = placeLimit(client(), kAccountA, kFuture, '1', 2900.0, 1);
-    QVERIFY(acknowledgedOrderId(working(), clOrdID) != 0);
+    const std::uint32_t first = restingOrder(kAccountA, kFuture, '1', 2900.0, 1);
+    const std::uint32_t second = restingOrder(kAccountA, kFuture, '1', 2900.2, 1);
+    QVERIFY(first != 0 && second != 0);
     GeneralSettings::setIsOrderToBeDblConfirmed(true);
     sim().clearOrderRequests();
     {
         MessageBoxRecorder boxes(QMessageBox::Cancel);
         QTest::mouseClick(w->viewport(), Qt::LeftButton, {},
-                          cellCentre(w, 0, WorkingOrderDialog::CancelColumn));
+                          cellCentre(w, working().rowOfOrder(first), WorkingOrderDialog::CancelColumn));
+        QCOMPARE(boxes.count(), 0);
+        QVERIFY(waitUntil([&] { return working().rowOfOrder(first) < 0; }));
+        const std::vector<Order> requests = sim().orderRequests();
+        QCOMPARE(requests.size(), std::size_t(1));
+        QCOMPARE(requests[0].MsgType, ORDER_CANCEL_REQUEST);
+        QCOMPARE(requests[0].OrderID, first);
+
+        // The C key on the selected order asks; declined, nothing leaves.
+        sim().clearOrderRequests();
+        w->setFocus();
+        w->selectRow(working().rowOfOrder(second));
+        QTest::keyClick(w, Qt::Key_C);
         QCOMPARE(boxes.count(), 1);
         QCOMPARE(boxes.last().title, QString("Cancel Order"));
+        QCOMPARE(boxes.last().text, QString("Do you really want to cancel these orders?"));
         QCOMPARE(boxes.last().icon, QMessageBox::Question);
+        QTest::qWait(50);
+        QVERIFY(sim().orderRequests().empty());
     }
-    QVERIFY(sim().orderRequests().empty());
     client().disconnect();
     QVERIFY(waitUntil([&] { return !client().isOnline(); }));
     MessageBoxRecorder boxes(QMessageBox::Ok);
-    QTest::mouseClick(w->viewport(), Qt::LeftButton, {}, cellCentre(w, 0, WorkingOrderDialog::CancelColumn));
-    working().cancelAllOrders();
+    const int row = working().rowOfOrder(second);
+    w->selectRow(row);
+    QTest::keyClick(w, Qt::Key_C);
+    QTest::mouseClick(w->viewport(), Qt::LeftButton, {},
+                      cellCentre(w, row, WorkingOrderDialog::CancelColumn));
     QCOMPARE(boxes.count(), 0);
-    QCOMPARE(stored(w, 0, WorkingOrderDialog::StatusColumn), QString("48"));
+    QCOMPARE(stored(w, row, WorkingOrderDialog::StatusColumn), QString("48"));
+    QCOMPARE(client().pendingCancelOrders().size(), std::size_t(0));
 }
 
-// Cancel All asks one question for all rows, and leaves orders that wait for an answer without a box each.
-void TestOrderViews::cancelAllAsksOnce() {
+// Cancel All cancels every row from the bottom up without a question, with double confirmation on too;
+// an order waiting for an answer (a cancel pending, or a new order not yet numbered) gets the pending
+// warning and nothing is sent for it.
+void TestOrderViews::cancelAllCancelsEveryRowAndWarnsPending() {
     QVERIFY(startSession());
     QTableWidgetEx* w = working().table();
+    MessageBoxRecorder boxes(QMessageBox::Ok);
+    working().cancelAllOrders(); // no rows: nothing
+    QCOMPARE(boxes.count(), 0);
     std::vector<std::uint32_t> ids;
     for (const double price : {2900.0, 2900.2, 2900.4}) {
-        ids.push_back(
-            acknowledgedOrderId(working(), placeLimit(client(), kAccountA, kFuture, '1', price, 1)));
+        ids.push_back(restingOrder(kAccountA, kFuture, '1', price, 1));
         QVERIFY(ids.back() != 0);
     }
-    // One of them has a cancel pending already.
+    // The server stops reading: the cancel of the second order stays unanswered, and so does a new order.
+    QVERIFY(sim().stall(m_session.sessionId(), 3000));
     QVERIFY(cancelOrder(client(), kFuture, ids[1]));
+    const std::uint32_t unnumbered = placeLimit(client(), kAccountA, kFuture, '1', 2900.6, 1);
+    QVERIFY(unnumbered != 0);
+    QCoreApplication::sendPostedEvents(&working(), UserOrderMessageEvent::kType);
+    QCOMPARE(w->rowCount(), 4);
     GeneralSettings::setIsOrderToBeDblConfirmed(true);
-    MessageBoxRecorder boxes(QMessageBox::Ok);
-    working().cancelAllOrders();
-    QCOMPARE(boxes.count(), 1);
-    QCOMPARE(boxes.last().title, QString("Cancel All Orders"));
-    QVERIFY(waitUntil([&] { return w->rowCount() == 0 && history().table()->rowCount() == 3; }));
-    QCOMPARE(boxes.count(), 1);
-    // Declined: nothing leaves.
-    const std::uint32_t another =
-        acknowledgedOrderId(working(), placeLimit(client(), kAccountA, kFuture, '1', 2900.0, 1));
-    QVERIFY(another != 0);
+    std::vector<std::uint32_t> expected; // the working ones, bottom row first
+    for (int row = w->rowCount() - 1; row >= 0; --row) {
+        const std::uint32_t id = cell(w, row, WorkingOrderDialog::IdColumn).toUInt();
+        if (id != 0 && id != ids[1]) {
+            expected.push_back(id);
+        }
+    }
+    QCOMPARE(expected.size(), std::size_t(2));
     sim().clearOrderRequests();
-    boxes.answerWith(QMessageBox::Cancel);
     working().cancelAllOrders();
     QCOMPARE(boxes.count(), 2);
+    for (const ShownMessageBox& box : boxes.boxes) {
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.text,
+                 QString("the order can't be canceled because it's pending for the previous request."));
+    }
+    // Once the server reads again: the three cancels, the two of Cancel All in the order of the rows from
+    // the bottom; the unnumbered order stays working.
+    std::vector<Order> requests;
+    QVERIFY(waitUntil([&] {
+        requests = sim().orderRequests();
+        return requests.size() >= 4 && history().table()->rowCount() == 3;
+    }));
+    std::vector<std::uint32_t> cancelled;
+    for (const Order& request : requests) {
+        if (request.MsgType == ORDER_CANCEL_REQUEST) {
+            cancelled.push_back(request.OrderID);
+        }
+    }
+    QCOMPARE(cancelled, (std::vector<std::uint32_t>{ids[1], expected[0], expected[1]}));
+    QCOMPARE(w->rowCount(), 1);
+    QCOMPARE(cell(w, 0, WorkingOrderDialog::ClOrdIdColumn), QString::number(unnumbered));
+}
+
+// The C key's question takes the selected orders before it opens: another order that fills while it is
+// open (its row leaves, the rows below move up) changes nothing about which order is cancelled.
+void TestOrderViews::theCKeyCancelsTheOrderAskedAbout() {
+    QVERIFY(startSession());
+    QTableWidgetEx* w = working().table();
+    const std::uint32_t top = restingOrder(kAccountA, kFuture, '1', 2990.0, 1);
+    const std::uint32_t asked = restingOrder(kAccountA, kFuture, '1', 2980.0, 1);
+    const std::uint32_t below = restingOrder(kAccountA, kFuture, '1', 2970.0, 1);
+    QVERIFY(top != 0 && asked != 0 && below != 0);
+    w->sortByColumn(WorkingOrderDialog::PriceColumn, Qt::DescendingOrder);
+    QCOMPARE(working().rowOfOrder(top), 0);
+    QCOMPARE(working().rowOfOrder(asked), 1);
+    QCOMPARE(working().rowOfOrder(below), 2);
+    GeneralSettings::setIsOrderToBeDblConfirmed(true);
+    sim().clearOrderRequests();
+    MessageBoxRecorder boxes(QMessageBox::Ok);
+    boxes.whileOpen([&] {
+        // Account B sells 1 at 2990: the top order fills and leaves the table.
+        placeLimit(client(), kAccountB, kFuture, '2', 2990.0, 1);
+        QVERIFY(waitUntil([&] { return working().rowOfOrder(top) < 0; }));
+        QCOMPARE(working().rowOfOrder(asked), 0);
+        sim().clearOrderRequests();
+    });
+    w->setFocus();
+    w->selectRow(1);
+    QTest::keyClick(w, Qt::Key_C);
+    QCOMPARE(boxes.count(), 1);
+    QVERIFY(waitUntil([&] { return working().rowOfOrder(asked) < 0; }));
+    QTest::qWait(100);
+    const std::vector<Order> requests = sim().orderRequests();
+    QCOMPARE(requests.size(), std::size_t(1));
+    QCOMPARE(requests[0].MsgType, ORDER_CANCEL_REQUEST);
+    QCOMPARE(requests[0].OrderID, asked);
+    QVERIFY(working().rowOfOrder(below) >= 0);
+}
+
+// An amendment asked about with double confirmation acts, after the box, only on the order asked about
+// and only while it still works: an order the server ended meanwhile is left alone.
+void TestOrderViews::amendAfterTheQuestionOnlyWhileWorking() {
+    QVERIFY(startSession());
+    QTableWidgetEx* w = working().table();
+    const std::uint32_t orderID = restingOrder(kAccountA, kFuture, '1', 2990.0, 5);
+    QVERIFY(orderID != 0);
+    GeneralSettings::setIsOrderToBeDblConfirmed(true);
+    MessageBoxRecorder boxes(QMessageBox::Ok);
+    boxes.whileOpen([&] {
+        QVERIFY(sim().endOrder(orderID, 'C'));
+        QVERIFY(waitUntil([&] { return working().rowOfOrder(orderID) < 0; }));
+        sim().clearOrderRequests();
+    });
+    QCoreApplication::postEvent(&working(), new TableCellValueChangeEvent(
+                                                static_cast<int>(orderID), 0, WorkingOrderDialog::PriceColumn,
+                                                2990.4f, w->item(0, WorkingOrderDialog::PriceColumn)));
+    QCoreApplication::sendPostedEvents(&working(), TableCellValueChangeEvent::kType);
+    QCOMPARE(boxes.count(), 1);
+    QCOMPARE(boxes.last().title, QString("Amend Order"));
+    QTest::qWait(100);
+    QVERIFY(sim().orderRequests().empty());
+}
+
+// A fill that comes before its order's new report takes over the request's row: no row stays "Pending
+// New" beside it, a partial fill makes no second row, and the new report that follows changes nothing.
+// An order that is not acknowledged yet is not cancelled: the pending warning, nothing sent.
+void TestOrderViews::fillBeforeItsNewReportTakesOverTheRequest() {
+    QVERIFY(startSession());
+    QTableWidgetEx* w = working().table();
+    const auto request = [&](std::uint32_t clOrdID) {
+        Order o = buildNewOrderMessage(client(), kFuture, kAccountA, '2', '0', '0', '0', clOrdID, '1', 2990.0,
+                                       0.0, 5, false, 0, false);
+        QCoreApplication::postEvent(&working(), new UserOrderMessageEvent(o));
+        QCoreApplication::sendPostedEvents(&working(), UserOrderMessageEvent::kType);
+        return o;
+    };
+    const auto report = [&](const Order& from, std::uint32_t orderID, char execType, char status,
+                            std::int32_t cumQty) {
+        Order r = from;
+        r.MsgType = EXECUTION_REPORT;
+        r.OrderID = orderID;
+        r.ExecType = execType;
+        r.OrdStatus = status;
+        r.CumQty = cumQty;
+        r.LastShares = cumQty;
+        r.LastPx = 2990.0;
+        r.AvgPx = 2990.0;
+        QCoreApplication::postEvent(&working(), new ExecutionReportEvent(r, false));
+        QCoreApplication::sendPostedEvents(&working(), ExecutionReportEvent::kType);
+    };
+    const Order partlyFilled = request(9101);
+    QCOMPARE(w->rowCount(), 1);
+    QCOMPARE(cell(w, 0, WorkingOrderDialog::StatusColumn), ordStatusText('A'));
+
+    // Not acknowledged yet: the mark warns and sends nothing.
+    sim().clearOrderRequests();
+    {
+        MessageBoxRecorder boxes;
+        QTest::mouseClick(w->viewport(), Qt::LeftButton, {},
+                          cellCentre(w, 0, WorkingOrderDialog::CancelColumn));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().icon, QMessageBox::Warning);
+        QCOMPARE(boxes.last().text,
+                 QString("the order can't be canceled because it's pending for the previous request."));
+    }
+
+    report(partlyFilled, 880001, '1', '1', 2);
+    QCOMPARE(w->rowCount(), 1);
+    QCOMPARE(working().rowOfOrder(880001), 0);
+    QCOMPARE(cell(w, 0, WorkingOrderDialog::IdColumn), QString("880001"));
+    QCOMPARE(cell(w, 0, WorkingOrderDialog::StatusColumn), ordStatusText('1'));
+    QCOMPARE(cell(w, 0, WorkingOrderDialog::FilledColumn), QString("2"));
+    report(partlyFilled, 880001, '0', '0', 0); // its new report, late
+    QCOMPARE(w->rowCount(), 1);
+    QCOMPARE(cell(w, 0, WorkingOrderDialog::StatusColumn), ordStatusText('1'));
+    QCOMPARE(cell(w, 0, WorkingOrderDialog::FilledColumn), QString("2"));
+    report(partlyFilled, 880001, '2', '2', 5);
+    QCOMPARE(w->rowCount(), 0);
+
+    // Filled at once, before its new report: the request's row leaves with it; the late new report makes
+    // no row for an order that has ended.
+    const Order filled = request(9102);
+    QCOMPARE(w->rowCount(), 1);
+    report(filled, 880002, '2', '2', 5);
+    QCOMPARE(w->rowCount(), 0);
+    report(filled, 880002, '0', '0', 0);
+    QCOMPARE(w->rowCount(), 0);
     QTest::qWait(50);
     QVERIFY(sim().orderRequests().empty());
 }
@@ -1325,6 +1531,218 @@ void TestOrderViews::rowsFollowedThroughSortingAndRemoval() {
     QVERIFY(rowsFound());
     QCOMPARE(working().rowOfOrder(orders[1]), 0);
     QCOMPARE(working().rowOfOrder(orders[0]), 1);
+}
+
+// Offline, "Close Position" tells the trader so once, before any question, and sends nothing.
+void TestOrderViews::closeRefusedOfflineIsTold() {
+    QVERIFY(startSession(tradingDayConfig()));
+    UserPositionDialog& p = positions();
+    QVERIFY(waitUntil([&] {
+        const QTreeWidgetItem* row = p.positionRow(kAccountA, kThird);
+        return row && row->text(UserPositionDialog::LongQtyColumn) == "3";
+    }));
+    client().disconnect();
+    QVERIFY(waitUntil([&] { return !client().isOnline(); }));
+    GeneralSettings::setIsPositionToBeDblConfirmed(true);
+    MessageBoxRecorder boxes(QMessageBox::Ok);
+    p.setRowToClose(p.accountRow(kAccountA));
+    p.closePosition();
+    p.setRowToClose(p.positionRow(kAccountA, kThird));
+    p.closePosition();
+    QCOMPARE(boxes.count(), 2);
+    for (const ShownMessageBox& box : boxes.boxes) {
+        QCOMPARE(box.icon, QMessageBox::Warning);
+        QCOMPARE(box.title, QString("Warning"));
+        QCOMPARE(box.text, QString("The position can't be closed because the client is offline, please "
+                                   "reconnect and try it again."));
+    }
+    QCOMPARE(client().pendingNewOrders().size(), std::size_t(0));
+}
+
+// A spread leg that goes flat starts its row's round trip from 0, and what it realised stays in the
+// spread's row and in the account's totals.
+void TestOrderViews::flatLegKeepsItsRealisedInTheTotals() {
+    QVERIFY(startSession(tradingDayConfig()));
+    UserPositionDialog& p = positions();
+    QVERIFY(waitUntil([&] {
+        const auto leg = client().logicalPosition(kAccountA, kSpread, kFuture);
+        const auto single = client().logicalPosition(kAccountA, 0, kThird);
+        return p.legRow(kAccountA, kSpread, kSecond) && leg && leg->getLastPx() > 0 && single &&
+               single->getLastPx() > 0;
+    }));
+    QTest::qWait(100);
+    QCoreApplication::sendPostedEvents();
+    // The long leg of 2 at 2990 sells 2 at 3000: 10 points at 50 a point, twice.
+    const SecurityDefinition definition = *client().security(kFuture);
+    auto flat = std::make_shared<LogicalPositionDetail>(kAccountA, kSpread, kFuture);
+    flat->setSecurityDefinition(&definition);
+    PositionItem item;
+    std::memset(&item, 0, sizeof item);
+    item.AccountID = kAccountA;
+    item.StrategyID = kSpread;
+    item.Security = kFuture;
+    item.NetPos = 2;
+    item.AvgPrice = 2990.0;
+    flat->setFromPositionReport(item);
+    Order sale;
+    std::memset(&sale, 0, sizeof sale);
+    sale.Side = '2';
+    sale.LastShares = 2;
+    sale.LastPx = 3000.0;
+    flat->onFill(sale, nullptr);
+    QCOMPARE(flat->getPosition(), 0);
+    QCOMPARE(flat->getCumPnL(), 1000.0);
+    QCoreApplication::postEvent(&p,
+                                new LogicalPositionReportEvent(kAccountA, kSpread, kFuture, flat->clone()));
+    QCoreApplication::sendPostedEvents(&p);
+    const QTreeWidgetItem* leg = p.legRow(kAccountA, kSpread, kFuture);
+    QCOMPARE(leg->text(UserPositionDialog::TotalPnLColumn), QString("0.00"));
+    QCOMPARE(leg->text(UserPositionDialog::CumPnLColumn), QString("0.00"));
+    QCOMPARE(leg->text(UserPositionDialog::LegBaseColumn), QString("1,000.00"));
+    const double otherLeg = client().logicalPosition(kAccountA, kSpread, kSecond)->getTotalPnL();
+    const double single = client().logicalPosition(kAccountA, 0, kThird)->getTotalPnL();
+    QCOMPARE(p.positionRow(kAccountA, kSpread)->text(UserPositionDialog::TotalPnLColumn),
+             formatNumber(1000.0 + otherLeg));
+    QCOMPARE(p.positionRow(kAccountA, kSpread)->text(UserPositionDialog::CumPnLColumn),
+             formatNumber(1000.0 + client().logicalPosition(kAccountA, kSpread, kSecond)->getCumPnL()));
+    AccountSummary summary;
+    QVERIFY(p.accountSummary(p.accountRow(kAccountA), summary));
+    QCOMPARE(summary.totalPnL, 1000.0 + otherLeg + single);
+    QCOMPARE(summary.equity, 1e6 + 1000.0 + otherLeg + single);
+}
+
+// The details of an order the server rejected before it numbered it describe the reject and its reason;
+// the request is listed below it.
+void TestOrderViews::detailsOfAnOrderRejectedWithoutAnOrderID() {
+    QVERIFY(startSession());
+    // The server reads nothing for a moment: the reject below reaches the client before any answer of its
+    // own to the request.
+    QVERIFY(sim().stall(m_session.sessionId(), 800));
+    const std::uint32_t clOrdID = placeLimit(client(), kAccountA, kFuture, '1', 2990.0, -1);
+    QVERIFY(clOrdID != 0);
+    Order reject = buildNewOrderMessage(client(), kFuture, kAccountA, '2', '0', '0', '0', clOrdID, '1',
+                                        2990.0, 0.0, -1, false, 0, false);
+    reject.MsgType = EXECUTION_REPORT;
+    reject.ExecType = '8';
+    reject.OrdStatus = '8';
+    reject.OrdRejReason = 'E';
+    setFieldText(reject.Text, "refused at the gateway");
+    QVERIFY(sim().pushRecord(m_session.sessionId(), reject));
+    QVERIFY(waitUntil([&] { return history().rowOfOrder(0, clOrdID) >= 0; }));
+    // Filed under OrderID 0: the request, then the reject.
+    std::vector<Order> filed;
+    for (const Order& message : client().orderBook(kFuture)->messages(0)) {
+        if (message.ClOrdID == clOrdID) {
+            filed.push_back(message);
+        }
+    }
+    QCOMPARE(filed.size(), std::size_t(2));
+    QCOMPARE(filed[0].MsgType, ORDER_SINGLE);
+    int rows = -1;
+    Order described;
+    QString reason;
+    QString status;
+    setDialogRunner([&](QDialog& dialog) {
+        auto& details = static_cast<OrderDetailDialog&>(dialog);
+        details.show();
+        rows = details.table()->rowCount();
+        described = details.currentMessage();
+        reason = details.headerText("m_reasonValueLabel");
+        status = details.headerText("m_statusValueLabel");
+        details.hide();
+        return int(QDialog::Accepted);
+    });
+    QTableWidget* h = history().table();
+    const int row = history().rowOfOrder(0, clOrdID);
+    h->setCurrentCell(row, OrderHistoryDialog::StatusColumn);
+    history().dblClickOrder(h->item(row, OrderHistoryDialog::StatusColumn));
+    QCOMPARE(rows, 2);
+    QCOMPARE(described.ExecType, '8');
+    QCOMPARE(reason, QString("refused at the gateway"));
+    QCOMPARE(status, ordStatusText('8'));
+}
+
+// Every second the page works out each account's risk state from its "Pnl Pctg" (equity over the
+// start-of-day value) and shows it on alternate ticks: the row in the state's colour, its name in the
+// label. Warning below 80%, force flat below 50%; none at 100% and none for an account without lots.
+void TestOrderViews::riskStateBlinksOnTheAccountRow() {
+    QVERIFY(startSession(riskConfig()));
+    UserPositionDialog& p = positions();
+    const auto pctg = [&](std::uint32_t account) {
+        const QTreeWidgetItem* row = p.accountRow(account);
+        return row ? row->text(UserPositionDialog::PnlPctgColumn) : QString();
+    };
+    QVERIFY(waitUntil([&] {
+        return pctg(kAccountA) == "75.00%" && pctg(kAccountB) == "45.00%" && pctg(kAccountC) == "100.00%";
+    }));
+    QCOMPARE(pctg(kAccountD), QString("100.00%"));
+    QTreeWidgetItem* a = p.accountRow(kAccountA);
+    QTreeWidgetItem* b = p.accountRow(kAccountB);
+    QTreeWidgetItem* c = p.accountRow(kAccountC);
+    QTreeWidgetItem* d = p.accountRow(kAccountD);
+    const auto shown = [](const QTreeWidgetItem* row) {
+        return row->whatsThis(UserPositionDialog::PnlPctgColumn);
+    };
+    // Two ticks in a row: the states show on one of them, all accounts together.
+    p.riskTick();
+    const QString first = shown(a);
+    const QString firstB = shown(b);
+    p.riskTick();
+    QCOMPARE(first + shown(a), QString("Warning"));
+    QCOMPARE(firstB + shown(b), QString("ForceFlat"));
+    QCOMPARE(first.isEmpty(), firstB.isEmpty());
+    QCOMPARE(shown(c), QString());
+    QCOMPARE(shown(d), QString());
+    QCOMPARE(p.riskState(a), RiskState::Warning);
+    QCOMPARE(p.riskState(b), RiskState::ForceFlat);
+    QCOMPARE(p.riskState(c), RiskState::None);
+    QCOMPARE(p.riskState(d), RiskState::None);
+
+    // Painted: on the shown tick the row is amber (warning) or red (force flat) where it has no text (the
+    // short price column of an account row), on the other tick it is not.
+    m_views->tabs.setCurrentWidget(&p);
+    m_views->tabs.resize(1280, 400);
+    QCoreApplication::sendPostedEvents();
+    QTest::qWait(ColumnFitter::kFitDelayMs + 100);
+    const auto colourOf = [&](const QTreeWidgetItem* row) {
+        QTreeWidgetWithGrid* tree = p.tree();
+        const QRect rect = tree->visualItemRect(row);
+        const int x = tree->header()->sectionViewportPosition(UserPositionDialog::ShortPxColumn) +
+                      tree->header()->sectionSize(UserPositionDialog::ShortPxColumn) / 2;
+        return tree->viewport()->grab().toImage().pixelColor(x, rect.top() + 3);
+    };
+    if (shown(a).isEmpty()) {
+        p.riskTick();
+    }
+    QCOMPARE(colourOf(a), QColor(255, 191, 0));
+    QCOMPARE(colourOf(b), QColor(204, 0, 0));
+    QVERIFY(colourOf(c) != QColor(255, 191, 0) && colourOf(c) != QColor(204, 0, 0));
+    p.riskTick();
+    QVERIFY(colourOf(a) != QColor(255, 191, 0));
+    QVERIFY(colourOf(b) != QColor(204, 0, 0));
+
+    // An account that gains back above the warning level leaves the state.
+    QVERIFY(sim().setPrice(kFuture, 3040.0)); // -5,000: 95%
+    QVERIFY(waitUntil([&] { return pctg(kAccountA) == "95.00%"; }));
+    p.riskTick();
+    p.riskTick();
+    QCOMPARE(p.riskState(a), RiskState::None);
+    QCOMPARE(shown(a), QString());
+    QVERIFY(sim().setPrice(kFuture, 3000.0));
+    QVERIFY(waitUntil([&] { return pctg(kAccountA) == "75.00%"; }));
+
+    // The page with a warned and a forced-flat account, in both languages, on a tick that shows them.
+    for (const QString& language : {TestLanguage::kEnglish, TestLanguage::kChinese}) {
+        QVERIFY(TestLanguage::use(language));
+        QTest::qWait(ColumnFitter::kFitDelayMs + 100);
+        QCoreApplication::sendPostedEvents();
+        p.riskTick();
+        if (shown(a).isEmpty()) {
+            p.riskTick();
+        }
+        QCOMPARE(shown(a), QString("Warning"));
+        QVERIFY(testsupport::saveScreenshot(&p, "UserPositionDialog", "risk"));
+    }
 }
 
 // On an exchange that takes no native amendment, a quantity picked in the popup cancels the order and

@@ -20,13 +20,20 @@
 #include "tests/support/TestLanguage.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QtTest>
 
+#include <atomic>
+#include <thread>
+
 #include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
 #include <unistd.h>
 
 using namespace programtest;
@@ -80,6 +87,101 @@ public:
 private:
     int m_saved = -1;
 };
+
+// A pseudo-terminal: what the program reads as a terminal (the slave side) and what a user types into and
+// sees (the master side).
+class PseudoTerminal {
+public:
+    PseudoTerminal() {
+        m_master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (m_master >= 0 && ::grantpt(m_master) == 0 && ::unlockpt(m_master) == 0) {
+            if (const char* name = ::ptsname(m_master)) {
+                m_slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+            }
+        }
+    }
+    ~PseudoTerminal() {
+        for (const int fd : {m_slave, m_master}) {
+            if (fd >= 0) {
+                ::close(fd);
+            }
+        }
+    }
+    PseudoTerminal(const PseudoTerminal&) = delete;
+    PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+    bool isOpen() const { return m_master >= 0 && m_slave >= 0; }
+    int slave() const { return m_slave; }
+    bool echoes() const {
+        termios mode{};
+        return ::tcgetattr(m_slave, &mode) == 0 && (mode.c_lflag & ECHO) != 0;
+    }
+    void type(const QByteArray& text) const {
+        [[maybe_unused]] const ssize_t n =
+            ::write(m_master, text.constData(), static_cast<size_t>(text.size()));
+    }
+    // What the terminal shows, gathered until `until` is among it or the time is up.
+    QByteArray shown(const QByteArray& until, int timeoutMs) {
+        QElapsedTimer clock;
+        clock.start();
+        while ((until.isEmpty() || !m_shown.contains(until)) && clock.elapsed() < timeoutMs) {
+            pollfd p{m_master, POLLIN, 0};
+            if (::poll(&p, 1, 20) == 1) {
+                char buffer[256];
+                const ssize_t n = ::read(m_master, buffer, sizeof buffer);
+                if (n > 0) {
+                    m_shown.append(buffer, n);
+                }
+            }
+        }
+        return m_shown;
+    }
+
+private:
+    int m_master = -1;
+    int m_slave = -1;
+    QByteArray m_shown;
+};
+
+// Types `password` once the terminal shows the prompt, as a user would; on a thread of its own, because
+// the program reads the terminal on the main thread.
+class Typist {
+public:
+    Typist(PseudoTerminal& terminal, QByteArray prompt, QByteArray password)
+        : m_thread([this, &terminal, prompt, password] {
+              if (terminal.shown(prompt, 10000).contains(prompt)) {
+                  m_echoWasOff = !terminal.echoes();
+                  terminal.type(password);
+              } else {
+                  terminal.type("\n"); // lets the reader go; the test then fails on what it read
+              }
+              m_done = true;
+          }) {}
+    ~Typist() { m_thread.join(); }
+    Typist(const Typist&) = delete;
+    Typist& operator=(const Typist&) = delete;
+    bool done() const { return m_done; }
+    bool echoWasOff() const { return m_echoWasOff; }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<bool> m_echoWasOff{false};
+    std::thread m_thread;
+};
+
+QByteArray fileBytes(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString single(const QString& db, const QString& sql) {
+    DBOperator op(db, QStringLiteral("TestSingle"));
+    if (!op.createConnection()) {
+        return {};
+    }
+    QSqlQuery query;
+    return op.executeQuery(query, sql) && query.next() ? query.value(0).toString() : QString();
+}
 
 void setUsers(const std::vector<std::pair<QString, int>>& users) {
     DBOperator db(AppDataHelper::dataDbPath(), QStringLiteral("TestUsers"));
@@ -259,6 +361,81 @@ private Q_SLOTS:
         QCOMPARE(written.getInt(q("Server"), q("PortNumber"), 0), int(port));
         // The rest of the file is the template's.
         QCOMPARE(written.getInt(q("ExchangeConfig"), q("ChineseExchangeCount"), 0), 3);
+    }
+
+    // Server settings belong to the user they were accepted for. Alice's settings are shown and then
+    // cancelled, or accepted, or a server is accepted before any user is named; Bob, whose file names
+    // another server and whose database holds that server's instruments and messages, then logs on: his
+    // file and his data stay as they were.
+    void serverSettingsBelongToTheirUser_data() {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("alice's cancelled") << q(kAlice.name) << false;
+        QTest::newRow("alice's accepted") << q(kAlice.name) << true;
+        QTest::newRow("accepted for nobody named") << QString() << true;
+    }
+
+    void serverSettingsBelongToTheirUser() {
+        QFETCH(QString, user);
+        QFETCH(bool, accept);
+        const quint16 alicePort = unusedPort();
+        QVERIFY(ProgramFixture::writeServer(q(kAlice.name), q("127.0.0.1"), alicePort));
+        QVERIFY(m_fixture.pointUserHere(q(kBob.name)));
+        const QString bobDb = AppDataHelper::userConfigDbPath(q(kBob.name));
+        AppDataHelper::resetUserDataIfServerChanged(q(kBob.name), q("127.0.0.1"), m_fixture.port());
+        {
+            DBOperator db(bobDb, QStringLiteral("TestBobData"));
+            QVERIFY(db.createConnection());
+            QVERIFY(db.executeNonQuery(
+                QStringLiteral("insert into instruments (ID, Code) values (1, 'IF2301')")));
+            QVERIFY(
+                db.executeNonQuery(QStringLiteral("insert into messages (MsgID, ClOrdID) values (5, 6)")));
+        }
+        const QString aliceFile = AppDataHelper::userIniFilePath(q(kAlice.name));
+        const QString bobFile = AppDataHelper::userIniFilePath(q(kBob.name));
+        const QByteArray aliceBefore = fileBytes(aliceFile);
+        const QByteArray bobBefore = fileBytes(bobFile);
+
+        MessageBoxRecorder boxes;
+        LoginDialog dialog(nullptr, {});
+        dialog.show();
+        type(dialog, user, QString());
+        QString shownAddress;
+        int shownPort = 0;
+        setDialogRunner([&](QDialog& d) {
+            auto& settings = static_cast<ServerSettingDialog&>(d);
+            shownAddress = settings.getIP();
+            shownPort = settings.getPort();
+            // Typed over in either case; only an acceptance keeps it.
+            settings.setIP(q("10.9.9.9"));
+            settings.setPort(9999);
+            return accept ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        dialog.clickSettings();
+        setDialogRunner({});
+        if (user.isEmpty()) {
+            QCOMPARE(fileBytes(aliceFile), aliceBefore);
+        } else if (accept) {
+            IniSetting alice(aliceFile);
+            QCOMPARE(alice.getString(q("Server"), q("IPAddress"), QString()), q("10.9.9.9"));
+            QCOMPARE(alice.getInt(q("Server"), q("PortNumber"), 0), 9999);
+        } else {
+            QCOMPARE(fileBytes(aliceFile), aliceBefore);
+        }
+        if (!user.isEmpty()) {
+            // Alice's own server was shown.
+            QCOMPARE(shownAddress, q("127.0.0.1"));
+            QCOMPARE(shownPort, int(alicePort));
+        }
+
+        QVERIFY(attempt(dialog, boxes, q(kBob.name), q(kBob.password)));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(m_probe.built, 1);
+        QCOMPARE(fileBytes(bobFile), bobBefore);
+        QCOMPARE(single(bobDb, q("select count(*) from instruments where ID = 1")), q("1"));
+        QCOMPARE(single(bobDb, q("select count(*) from messages where MsgID = 5")), q("1"));
+        QCOMPARE(single(bobDb, q("select INFO from info")),
+                 q("127.0.0.1:") + QString::number(m_fixture.port()));
     }
 
     void refusedPortReleasesEverything() {
@@ -504,6 +681,51 @@ private Q_SLOTS:
             QCOMPARE(::read(STDIN_FILENO, rest, sizeof rest), ssize_t(4));
             QCOMPARE(QByteArray(rest, 4), QByteArray("rest"));
         }
+    }
+
+    // From a terminal: the prompt, no echo while the user types, the echo back afterwards.
+    void passwordFromATerminalIsReadWithoutEcho() {
+        PseudoTerminal terminal;
+        QVERIFY(terminal.isOpen());
+        QVERIFY(terminal.echoes());
+        std::optional<QString> got;
+        {
+            Typist typist(terminal, "Password: ", "Secret#1\n");
+            got = readPasswordLine(terminal.slave(), q("Password: "));
+            QVERIFY(waitUntil([&] { return typist.done(); }, 5000));
+            QVERIFY(typist.echoWasOff());
+        }
+        QCOMPARE(got.value_or(q("<nothing>")), q("Secret#1"));
+        // What the terminal showed: the prompt, then only the line feed that ended the password.
+        const QByteArray shown = terminal.shown(QByteArray(), 200);
+        QVERIFY2(!shown.contains("Secret"), shown.constData());
+        QCOMPARE(shown.mid(shown.indexOf("Password: ") + 10).trimmed(), QByteArray());
+        QVERIFY(terminal.echoes());
+    }
+
+    // The program's "-P" with a terminal as its standard input: the dialog asks there and logs on.
+    void passwordAskedOnTheTerminalLogsOn() {
+        QVERIFY(m_fixture.pointUserHere(q(kAlice.name)));
+        PseudoTerminal terminal;
+        QVERIFY(terminal.isOpen());
+        const int saved = ::dup(STDIN_FILENO);
+        ::dup2(terminal.slave(), STDIN_FILENO);
+        const auto restore = qScopeGuard([saved] {
+            ::dup2(saved, STDIN_FILENO);
+            ::close(saved);
+        });
+        MessageBoxRecorder boxes;
+        Typist typist(terminal, "Password: ", QByteArray(kAlice.password) + '\n');
+        LoginDialog dialog(nullptr, {q("-Ualice"), q("-P")});
+        dialog.show();
+        QCOMPARE(dialog.passwordEdit()->text(), q(kAlice.password));
+        QVERIFY(waitUntil([&] { return typist.done(); }, 5000));
+        QVERIFY(typist.echoWasOff());
+        QVERIFY(waitUntil([&] { return m_probe.built > 0 || boxes.count() > 0; }));
+        QCOMPARE(boxes.count(), 0);
+        QCOMPARE(QString::fromStdString(m_fixture.client().userName()), q(kAlice.name));
+        QVERIFY(!terminal.shown(QByteArray(), 100).contains(kAlice.password));
+        QVERIFY(terminal.echoes());
     }
 
     void commandLineLogsOnAtOnce() {

@@ -7,6 +7,7 @@
 #include "app/widgets/ModalSeams.h"
 #include "chart/model/ChartSeries.h"
 #include "chart/model/IndicatorCatalogue.h"
+#include "chart/widgets/QCandleStick.h"
 #include "chart/widgets/QChart.h"
 #include "client/core/DataAdaptor.h"
 #include "client/tradeclient/TradeClient.h"
@@ -33,10 +34,12 @@
 #include "sim/Simulator.h"
 #include "tests/program/support/ProgramFixture.h"
 #include "tests/support/Screenshots.h"
+#include "tests/support/SilentListener.h"
 #include "tests/support/SimSession.h"
 #include "tests/support/TestLanguage.h"
 
 #include <QActionGroup>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
 #include <QTabWidget>
@@ -472,6 +475,45 @@ private Q_SLOTS:
         QCOMPARE(boxes.count(), 1);
     }
 
+    // A fetch that does not complete in time: after more than 10 s the chart shows its last bar, then the
+    // busy state ends (the window's clock is the test's).
+    void busyTimeOutMovesTheChartToItsLastBar() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        window->showNormal();
+        window->resize(1400, 900);
+        // One-minute bars: more of them than fit a page.
+        window->barTypeAction('0')->trigger();
+        QCoreApplication::sendPostedEvents(window);
+        QCoreApplication::postEvent(window, new ContractChangedEvent(kFirst));
+        QCoreApplication::sendPostedEvents(window);
+        QVERIFY(waitUntil([&] { return window->isIdle(); }));
+        QCandleStick* pane = window->chart()->candleStick();
+        QVERIFY(pane->series() != nullptr);
+        QVERIFY2(pane->series()->size() > pane->paneLayout().pageWidth,
+                 qPrintable(QString::number(pane->series()->size())));
+
+        // The same chart again; its answer is not delivered, so the fetch stays open.
+        QCoreApplication::postEvent(window, new ContractChangedEvent(kFirst));
+        QCoreApplication::sendPostedEvents(window, ContractChangedEvent::kType);
+        QVERIFY(!window->isIdle());
+        window->chart()->moveToFirstBar();
+        QCOMPARE(pane->view().offset, 0);
+        m_clock += 10;
+        window->tick();
+        QVERIFY(!window->isIdle());
+        QCOMPARE(pane->view().offset, 0);
+        m_clock += 1;
+        window->tick();
+        QVERIFY(window->isIdle());
+        const int size = pane->series()->size();
+        const int page = pane->paneLayout().pageWidth;
+        // Where "Jump to The Right-Most" puts it.
+        QVERIFY(pane->view().offset > 0);
+        QCOMPARE(pane->view().offset, size - page + pane->view().extraOffset);
+        QVERIFY(window->barTypeAction('1')->isEnabled());
+    }
+
     // A ladder opened from the board is saved and closed with the window.
     void laddersOpenAndCloseWithTheWindow() {
         QMainWidget* window = logOn(kAlice);
@@ -636,6 +678,83 @@ private Q_SLOTS:
         QVERIFY(!window->isAttemptMade());
         QVERIFY(!m_fixture.client().isRecovering());
         QCOMPARE(window->windowTitle(), window->baseWindowTitle());
+    }
+
+    // The server no longer takes this client's version when the recovery logs on again: the update is
+    // offered once, as the login dialog offers it, no further attempt follows and the program ends.
+    void deprecatedVersionDuringRecoveryEndsTheRetries() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        MessageBoxRecorder boxes(QMessageBox::Cancel);
+        quorvex::sim::Simulator& sim = m_fixture.simulator();
+        sim.setMinimumClientVersion(99, 0);
+        QVERIFY(sim.dropConnection(sessionOf(sim, kAlice.name)));
+        QVERIFY(waitUntil([&] { return window->isReconnecting(); }));
+        const quint64 connections = sim.stats().connectionsAccepted;
+        m_clock += 1;
+        window->tick();
+        QVERIFY(window->isAttemptMade());
+        QVERIFY(waitUntil([&] { return boxes.count() > 0; }));
+        QCOMPARE(boxes.count(), 1);
+        QCOMPARE(boxes.last().icon, QMessageBox::Question);
+        QCOMPARE(boxes.last().title, q("Upgrade"));
+        QCOMPARE(boxes.last().text, q("This version of Quorvex is deprecated and \nwill not be supported, do "
+                                      "you want to upgrade now?"));
+        QVERIFY(!window->isReconnecting());
+        QVERIFY(!window->isVisible());
+        QCOMPARE(window->windowTitle(), window->baseWindowTitle());
+        // However long it waits, the window tries no more.
+        for (int i = 0; i < 30; ++i) {
+            m_clock += 1;
+            window->tick();
+            QVERIFY(!window->isAttemptMade());
+        }
+        QTest::qWait(200);
+        QVERIFY(!m_fixture.client().isRecovering());
+        QCOMPARE(sim.stats().connectionsAccepted, connections + 1);
+        QCOMPARE(boxes.count(), 1);
+    }
+
+    // The program closed while an attempt waits for a server that never answers: the window goes at once,
+    // the attempt is given up, and the program's end follows within two seconds; the server, answering
+    // again afterwards, sees no connection and no logon.
+    void closingDuringAnAttemptEndsAtOnce() {
+        QMainWidget* window = logOn(kAlice);
+        QVERIFY(window);
+        TradeClient& client = m_fixture.client();
+        const quint16 port = m_fixture.port();
+        m_fixture.stopSimulator();
+        QVERIFY(waitUntil([&] { return window->isReconnecting(); }));
+        SilentListener silent(port);
+        QVERIFY(silent.isListening());
+        m_clock += 1;
+        window->tick();
+        QVERIFY(window->isAttemptMade());
+        // The attempt's connect waits for the handshake.
+        QTest::qWait(300);
+        if (!client.isRecovering()) {
+            QSKIP("this kernel answered a handshake beyond the backlog");
+        }
+
+        QElapsedTimer elapsed;
+        elapsed.start();
+        window->close();
+        QVERIFY(!window->isVisible());
+        QVERIFY(waitUntil([&] { return !client.isRecovering(); }, 1000));
+        // The program's end: the login dialog with its main window, then the trade client.
+        m_dialog.reset();
+        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
+
+        // The server answers again: nothing of the program comes.
+        silent.close();
+        QVERIFY(m_fixture.restartSimulator());
+        QTest::qWait(1500);
+        QCOMPARE(m_fixture.simulator().stats().connectionsAccepted, quint64(0));
+        QVERIFY(m_fixture.simulator().sessions().empty());
+        elapsed.restart();
+        client.close();
+        QVERIFY2(elapsed.elapsed() < 2000, qPrintable(QString::number(elapsed.elapsed())));
+        QVERIFY(!client.isConnected());
     }
 
     // ---- restart ----------------------------------------------------------------------------------------
