@@ -250,6 +250,191 @@ quorvex_log | grep -q "OrdStatus: New, Side: Buy, OrdType: Limit, UserID: demo, 
   fail "no working order from the ladder"
 say "working buy order from the ladder: $(quorvex_log | grep -o "OrdStatus: New, Side: Buy, OrdType: Limit.*Price: [0-9.]*" | head -1)"
 
+# ---- the ladder with real mouse events: a drag moves an order, two quick presses are two orders ----------
+# The ladder re-lays its rows around the market with every quote, and the simulator's market walks, so
+# rows are found in the picture, never assumed: the BidQ cells are filled green (their pitch is a row's
+# height, the last one is the market row), the MBQ cell of a price with own buy orders is filled green as
+# well, and the cell under the cursor of a drag under way yellow. ladder_runs prints, for one column of
+# the ladder's picture, the runs of rows (top:bottom, window coordinates) of the given colour.
+ladder_runs() { # <x in the window> <red> <green> <blue>
+  local x=$1 r=$2 g=$3 b=$4
+  sleep 0.3
+  # shellcheck disable=SC2046
+  python3 - "$root/scripts/xwd-to-png.py" "$work/fb/Xvfb_screen0" "$x" "$r" "$g" "$b" $(geometry "$ladder") <<'PY'
+import importlib.util
+import sys
+
+spec = importlib.util.spec_from_file_location("xwd_to_png", sys.argv[1])
+xwd = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(xwd)
+_, screen_height, rows = xwd.read_xwd(sys.argv[2])
+x, r, g, b, wx, wy, _, wh = (int(v) for v in sys.argv[3:11])
+wh = min(wh, screen_height - wy)  # a window reaching below the screen is seen down to its edge
+runs, start = [], None
+for y in range(wh + 1):
+    hit = False
+    if y < wh:
+        p = rows[wy + y][(wx + x) * 3:(wx + x) * 3 + 3]
+        hit = all(abs(p[i] - c) <= 6 for i, c in enumerate((r, g, b)))
+    if hit and start is None:
+        start = y
+    elif not hit and start is not None:
+        runs.append("%d:%d" % (start, y - 1))
+        start = None
+print(" ".join(runs))
+PY
+}
+sim_log="$root/build/quorvex-sim.log"
+sim_orders() { grep "Simulator - Order - new order - user: demo" "$sim_log" || true; }
+sim_replaced() { grep "Simulator - Order - replaced - " "$sim_log" || true; }
+centre_of() { echo $(((${1%%:*} + ${1##*:}) / 2)); }
+price_of() { sed -n 's/.*price: \([0-9.]*\)$/\1/p' <<<"$1" | tail -1; }
+below() { python3 -c "import sys; sys.exit(0 if float('$1') < float('$2') else 1)"; }
+quoted() { sed 's/.*Simulator - Order - //' <<<"$1"; }
+
+# Columns of the ladder (373 pixels wide): MBQ spans 45 to 87, BidQ 87 to 145. The scans look near a
+# cell's left edge, clear of its centred text.
+mbq_x=66
+mbq_scan_x=50
+bidq_x=114
+bidq_scan_x=92
+green=(145 237 146)
+yellow=(255 242 0)
+# One row's height: the median step from one BidQ cell's top to the next (a selected cell, drawn in the
+# highlight colour, only skips one).
+read -r -a bidq_runs <<<"$(ladder_runs $bidq_scan_x "${green[@]}")"
+row_height=$(python3 -c '
+import sys
+tops = [int(run.split(":")[0]) for run in sys.argv[1:]]
+steps = sorted(b - a for a, b in zip(tops, tops[1:]))
+print(steps[len(steps) // 2] if len(steps) >= 8 else 0)' "${bidq_runs[@]}")
+[ "$row_height" -ge 10 ] || fail "no ladder rows found in the picture's BidQ column (${bidq_runs[*]:-none})"
+market_row_y=$(centre_of "${bidq_runs[$((${#bidq_runs[@]} - 1))]}")
+say "ladder rows of $row_height pixels, the market row at $market_row_y"
+# Far below the market, where a buy order rests longest: three price rows above the market row.
+low_y=$((market_row_y - 3 * row_height))
+
+# The ladder selects the cell under the cursor: the cursor rests on the header row's Price cell, so no MBQ
+# or BidQ cell is drawn in the highlight colour.
+header_y=$((${bidq_runs[0]%%:*} - row_height / 2))
+rest_cursor() {
+  local x y
+  read -r x y _ _ <<<"$(geometry "$ladder")"
+  xdotool mousemove --sync $((x + 186)) $((y + header_y))
+  sleep 0.2
+}
+rest_cursor
+# The MBQ rows of the own buy orders shown.
+order_rows() { ladder_runs $mbq_scan_x "${green[@]}"; }
+# Places a buy order at the low row and waits until the ladder shows it; prints the simulator's line.
+place_low_order() {
+  local before
+  before=$(sim_orders | wc -l)
+  click_in "$ladder" $bidq_x $low_y
+  for _ in $(seq 1 50); do
+    [ "$(sim_orders | wc -l)" -gt "$before" ] && [ -n "$(order_rows)" ] && break
+    sleep 0.1
+  done
+  sim_orders | tail -n +$((before + 1)) | tail -1
+}
+
+# drag_order <rows, negative up> [click]: the lowest own order's quantity (MBQ) pressed, dragged that many
+# rows and released; with "click" the trader clicks the quantity first and presses again at once, which
+# the window system reports as the second press of a double click. A press that found no quantity (the
+# ladder had just re-laid its rows for a quote) shows no yellow drag cell: it is released where it was,
+# which changes nothing, and tried again. Prints the order's line before the drag (new order or last
+# amendment) and the simulator's amendments received after the release.
+drag_order() {
+  local rows=$1 first=${2:-} runs from_y to_y step before attempt armed="" id
+  before=$(sim_replaced | wc -l)
+  for attempt in 1 2 3; do
+    read -r -a runs <<<"$(order_rows)"
+    [ "${#runs[@]}" -ge 1 ] || return 0
+    from_y=$(centre_of "${runs[$((${#runs[@]} - 1))]}")
+    to_y=$((from_y + rows * row_height))
+    read -r wx wy _ _ <<<"$(geometry "$ladder")"
+    xdotool mousemove --sync $((wx + mbq_x)) $((wy + from_y))
+    sleep 0.2
+    if [ "$first" = click ]; then
+      xdotool click 1 sleep 0.1 mousedown 1
+    else
+      xdotool mousedown 1
+    fi
+    xdotool mousemove --sync $((wx + mbq_x)) $((wy + from_y + (to_y - from_y) / 4))
+    armed=$(ladder_runs $mbq_scan_x "${yellow[@]}")
+    [ -n "$armed" ] && break
+    echo "e2e: attempt $attempt: the press at window row $from_y started no drag; released there" >&2
+    xdotool mousemove --sync $((wx + mbq_x)) $((wy + from_y)) mouseup 1
+    rest_cursor
+    sleep 0.5
+  done
+  [ -n "$armed" ] || return 0
+  for step in 2 3 4; do
+    xdotool mousemove --sync $((wx + mbq_x)) $((wy + from_y + step * (to_y - from_y) / 4))
+    sleep 0.1
+  done
+  sleep 0.2
+  shot "$ladder" "$work/05-ladder-drag${first:+-after-click}.png"
+  xdotool mouseup 1
+  for _ in $(seq 1 50); do
+    [ "$(sim_replaced | wc -l)" -gt "$before" ] && break
+    sleep 0.1
+  done
+  rest_cursor
+  sim_replaced | tail -n +$((before + 1))
+}
+
+# moved <what> <rows> [click]: one drag of an own order, with a fresh order at the low row whenever the
+# market has filled the one shown; checks that the simulator amended the dragged order to a price on the
+# side the drag went, from its price before the drag.
+moved() {
+  local what=$1 rows=$2 first=${3:-} line lines id from replaced to
+  for _ in 1 2 3; do
+    if [ -z "$(order_rows)" ]; then
+      line=$(place_low_order)
+      [ -n "$line" ] || fail "no order from the ladder's BidQ cell"
+      say "the market filled the order; a new one: $(quoted "$line")"
+    fi
+    lines=$( (sim_orders; sim_replaced) | sort)
+    replaced=$(drag_order "$rows" "$first")
+    [ -n "$replaced" ] && break
+    [ -n "$(order_rows)" ] && fail "$what: the drag amended nothing"
+  done
+  [ -n "$replaced" ] || fail "$what: the market filled every order before it was dragged"
+  [ "$(grep -c . <<<"$replaced")" -eq 1 ] || fail "$what: one drag amended more than once: $replaced"
+  id=$(sed -n 's/.*OrderID: \([0-9]*\),.*/\1/p' <<<"$replaced")
+  from=$(price_of "$(grep "OrderID: $id," <<<"$lines" | tail -1)")
+  to=$(price_of "$replaced")
+  [ -n "$from" ] || fail "$what: the simulator amended order $id, which the ladder never sent"
+  if [ "$rows" -lt 0 ]; then below "$from" "$to"; else below "$to" "$from"; fi ||
+    fail "$what: order $id went from $from to $to"
+  say "$what: the simulator received the amendment of order $id from $from to $to: $(quoted "$replaced")"
+}
+
+moved "press, drag two rows up, release" -2
+sleep 1
+moved "a click on the quantity, then at once a drag two rows up" -2 click
+sleep 1
+shot "$ladder" "$work/06-ladder-dragged.png"
+
+# Two quick presses (a double click to the window system) on the BidQ cell of the low row: two buy orders
+# at that price.
+orders_before=$(sim_orders | wc -l)
+click_in "$ladder" $bidq_x $low_y 1 2
+for _ in $(seq 1 50); do
+  [ "$(sim_orders | wc -l)" -ge $((orders_before + 2)) ] && break
+  sleep 0.1
+done
+sleep 0.5
+pressed=$(sim_orders | tail -n +$((orders_before + 1)))
+[ "$(grep -c . <<<"$pressed")" -eq 2 ] || fail "two quick presses on BidQ sent $(grep -c . <<<"$pressed") orders: $pressed"
+[ "$(sed -n 's/.*side: \([0-9]\), qty: \([0-9]*\), price: \([0-9.]*\)$/\1 \2 \3/p' <<<"$pressed" | sort -u | wc -l)" -eq 1 ] ||
+  fail "the two presses sent different orders: $pressed"
+grep -q "side: 1," <<<"$pressed" || fail "the presses on BidQ sent no buy orders: $pressed"
+say "two quick presses on BidQ: the simulator received two buy orders:"
+quoted "$pressed" | sed 's/^/e2e:   /'
+shot "$ladder" "$work/07-ladder-double-press.png"
+
 # The picture: the working orders below, the chart of the ladder's instrument ("Chart" charts the board's
 # current row) with the order's line, the depth panel, and the ladder at the right.
 click_in "$main" 58 985

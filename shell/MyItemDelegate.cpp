@@ -5,6 +5,7 @@
 
 #include <QBrush>
 #include <QCoreApplication>
+#include <QFontMetrics>
 #include <QPainter>
 
 void registerMyCornerData() {
@@ -72,7 +73,6 @@ void MyItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
     if (focused) {
         drawDottedFrame(painter, r);
     }
-    QRect textArea(r.left() + 3, r.top(), r.width() - 6, r.height());
     QColor colour;
     if (foregroundColour(d.table(), d.row(), d.column(), &colour)) {
         QPen pen = painter->pen();
@@ -80,37 +80,19 @@ void MyItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         painter->setPen(pen);
     }
 
-    const int mainFlags = Qt::AlignLeft | Qt::AlignVCenter;
-    QRect mainRect = painter->boundingRect(textArea, mainFlags, d.text());
-    const bool truncated = mainRect.width() > textArea.width();
-    if (truncated) {
-        mainRect.setWidth(textArea.width());
-    }
-    painter->drawText(mainRect, mainFlags, d.text());
+    const CornerCellLayout layout = layoutCornerCell(r, painter->font(), painter->device(), d);
+    painter->drawText(layout.main, Qt::AlignLeft | Qt::AlignVCenter, d.text());
 
     bool hovered = false;
-    if (!truncated) {
-        textArea.setLeft(textArea.left() + mainRect.width());
-        QFont font = painter->font();
-        // A font sized in pixels has no point size: the corner keeps the cell's font.
-        const int cornerSize = font.pointSize() * 4 / 5;
-        if (cornerSize > 0) {
-            font.setPointSize(cornerSize);
-            painter->setFont(font);
-        }
-        const int cornerFlags = Qt::AlignLeft | Qt::AlignTop;
-        QRect corner = painter->boundingRect(textArea, cornerFlags, d.cornerText());
-        if (corner.width() > textArea.width()) {
-            corner.setWidth(textArea.width());
-        } else {
-            corner.moveRight(textArea.right());
-        }
-        painter->drawText(corner, cornerFlags, d.cornerText());
+    if (!layout.truncated) {
+        painter->setFont(layout.cornerFont);
+        painter->drawText(layout.corner, Qt::AlignLeft | Qt::AlignTop, d.cornerText());
 
         const auto* table = qobject_cast<const QTableWidgetEx*>(d.table());
-        if (selected && table && table->hasMousePosition() && corner.contains(table->mousePosition())) {
+        if (selected && table && table->hasMousePosition() &&
+            layout.corner.contains(table->mousePosition())) {
             hovered = true;
-            painter->drawRect(corner);
+            painter->drawRect(layout.corner);
         }
     }
     painter->restore();
@@ -129,6 +111,55 @@ void MyItemDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option
         m_reportedRow = -1;
         m_reportedColumn = -1;
     }
+}
+
+MyItemDelegate::CornerCellLayout MyItemDelegate::layoutCornerCell(const QRect& cell, const QFont& font,
+                                                                  const QPaintDevice* device,
+                                                                  const MyCornerData& data) {
+    CornerCellLayout layout;
+    QRect textArea(cell.left() + 3, cell.top(), cell.width() - 6, cell.height());
+    const QFontMetrics mainMetrics(font, device);
+    layout.main = mainMetrics.boundingRect(textArea, Qt::AlignLeft | Qt::AlignVCenter, data.text());
+    layout.truncated = layout.main.width() > textArea.width();
+    if (layout.truncated) {
+        layout.main.setWidth(textArea.width());
+        return layout;
+    }
+    textArea.setLeft(textArea.left() + layout.main.width());
+    layout.cornerFont = font;
+    // A font sized in pixels has no point size: the corner keeps the cell's font.
+    const int cornerSize = font.pointSize() * 4 / 5;
+    if (cornerSize > 0) {
+        layout.cornerFont.setPointSize(cornerSize);
+    }
+    const QFontMetrics cornerMetrics(layout.cornerFont, device);
+    layout.corner = cornerMetrics.boundingRect(textArea, Qt::AlignLeft | Qt::AlignTop, data.cornerText());
+    if (layout.corner.width() > textArea.width()) {
+        layout.corner.setWidth(textArea.width());
+    } else {
+        layout.corner.moveRight(textArea.right());
+    }
+    return layout;
+}
+
+QRect MyItemDelegate::cornerTextRect(const QTableWidget* table, int row, int column) {
+    const QTableWidgetItem* item = table ? table->item(row, column) : nullptr;
+    if (!item) {
+        return QRect();
+    }
+    const QVariant value = item->data(Qt::DisplayRole);
+    if (value.metaType() != QMetaType::fromType<MyCornerData>()) {
+        return QRect();
+    }
+    const MyCornerData d = value.value<MyCornerData>();
+    if (d.cornerText().isEmpty()) {
+        return QRect();
+    }
+    // The table paints its cells with its viewport's font on the viewport.
+    const QWidget* viewport = table->viewport();
+    const CornerCellLayout layout =
+        layoutCornerCell(table->visualItemRect(item), viewport->font(), viewport, d);
+    return layout.truncated ? QRect() : layout.corner;
 }
 
 QSize MyItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -12,8 +12,12 @@
 
 #include "shell/MyCornerData.h"
 
+#include <QFont>
 #include <QItemDelegate>
 #include <QPointer>
+#include <QRect>
+
+class QPaintDevice;
 
 class MyItemDelegate : public QItemDelegate {
     Q_OBJECT
@@ -21,6 +25,22 @@ class MyItemDelegate : public QItemDelegate {
 
 public:
     explicit MyItemDelegate(QObject* parent = nullptr);
+
+    // Where paint puts the texts of a corner cell drawn in font on device: the main text at the left, the
+    // corner text at the top right of what is left, in four fifths of the font's point size. When the main
+    // text does not fit (truncated) no corner text is drawn. paint and a window's hit test of the corner
+    // text both use it, so a click lands where the text is seen.
+    struct CornerCellLayout {
+        QRect main;
+        QRect corner; // empty when no corner text is drawn
+        QFont cornerFont;
+        bool truncated = false;
+    };
+    static CornerCellLayout layoutCornerCell(const QRect& cell, const QFont& font, const QPaintDevice* device,
+                                             const MyCornerData& data);
+    // The corner text's rectangle of a corner cell of the table, in viewport coordinates; empty when the
+    // cell has no corner text or none is drawn.
+    static QRect cornerTextRect(const QTableWidget* table, int row, int column);
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;

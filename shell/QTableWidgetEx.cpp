@@ -57,6 +57,20 @@ void QTableWidgetEx::mouseMoveEvent(QMouseEvent* event) {
     Q_EMIT sMouseMoveEvent(event);
 }
 
+void QTableWidgetEx::mouseDoubleClickEvent(QMouseEvent* event) {
+    if (!m_doubleClickAsPress) {
+        QTableWidget::mouseDoubleClickEvent(event);
+        return;
+    }
+    // The press that Qt turned into this double click, handled as every other press.
+    QMouseEvent press(QEvent::MouseButtonPress, event->position(), event->scenePosition(),
+                      event->globalPosition(), event->button(), event->buttons(), event->modifiers(),
+                      event->pointingDevice());
+    press.setTimestamp(event->timestamp());
+    mousePressEvent(&press);
+    event->setAccepted(press.isAccepted());
+}
+
 bool QTableWidgetEx::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::Leave) {
         m_hasMousePosition = false;

@@ -17,6 +17,11 @@ public:
 
     // True from a press until the next release.
     bool isMousePressed() const { return m_mousePressed; }
+    // When on, the second press of a double click counts as one more press (the press signals and the
+    // click of the cell) instead of a double click: Qt delivers that press only as a double-click event,
+    // so a table that acts at every press would otherwise miss it. Off by default.
+    void setDoubleClickAsPress(bool on) { m_doubleClickAsPress = on; }
+    bool isDoubleClickAsPress() const { return m_doubleClickAsPress; }
     // The item under the mouse as the table last saw it, null when the mouse is not over the cells.
     QTableWidgetItem* itemAtCursor() const;
     // The mouse position of the table's last mouse event, in viewport coordinates; false when the mouse
@@ -40,12 +45,14 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
     void trackMouse(const QMouseEvent* event);
 
     bool m_mousePressed = false;
+    bool m_doubleClickAsPress = false;
     bool m_hasMousePosition = false;
     QPoint m_mousePosition;
 };

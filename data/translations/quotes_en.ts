@@ -51,6 +51,10 @@ your administrator if really needed.</source>
 hot quotes dialog, please contact with 
 your administrator if really needed.</translation>
     </message>
+    <message>
+        <source>At least one column must be shown. The quote board keeps its current columns.</source>
+        <translation>At least one column must be shown. The quote board keeps its current columns.</translation>
+    </message>
 </context>
 <context>
     <name>HotQuotesPanel</name>

@@ -51,6 +51,10 @@ your administrator if really needed.</source>
 如确有需要，
 请与管理员联系。</translation>
     </message>
+    <message>
+        <source>At least one column must be shown. The quote board keeps its current columns.</source>
+        <translation>至少要显示一列，报价表保留当前的列。</translation>
+    </message>
 </context>
 <context>
     <name>HotQuotesPanel</name>

@@ -11,7 +11,6 @@
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
-#include "shell/colours/ColorSettings.h"
 #include "client/core/DisplayNames.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/widgets/NewOrderDialogEx.h"
@@ -21,6 +20,7 @@
 #include "shell/ConfigColumnDialog.h"
 #include "shell/QTableWidgetEx.h"
 #include "shell/ShellClient.h"
+#include "shell/colours/ColorSettings.h"
 #include "ui_HotQuotesPanel.h"
 
 #include <QAction>
@@ -667,10 +667,15 @@ void HotQuotesDialog::rebuildBoard() {
     setUpColumns();
     table()->horizontalHeader()->resizeSections(QHeaderView::Stretch);
     for (const HotQuoteListEntry& entry : entries) {
-        // Only instruments that were on the board are subscribed; a saved one not announced yet waits for
-        // its SecurityEvent.
-        addInstrument(entry.InstrumentID, true, std::nullopt,
-                      GroupState{entry.expanded, entry.separatorCount});
+        // The instruments that were on the board keep their subscriptions. A saved one not announced yet
+        // joins now when the client already knows its definition (its SecurityEvent may still be queued,
+        // and will find it on the board): it subscribes now, as its SecurityEvent would have.
+        const bool wasOnBoard = m_awaiting.count(entry.InstrumentID) == 0;
+        if (addInstrument(entry.InstrumentID, wasOnBoard, std::nullopt,
+                          GroupState{entry.expanded, entry.separatorCount}) &&
+            !wasOnBoard) {
+            m_selector->removeContract(entry.InstrumentID);
+        }
     }
     resizeColumnsToContent();
     resizeColumnsToScreen();
@@ -929,9 +934,18 @@ void HotQuotesDialog::fadeHighlights(std::time_t now) {
 
 void HotQuotesDialog::configureColumns() {
     ConfigColumnDialog dialog(m_columnOrder, m_shownColumns, m_defaultColumns, this);
-    if (runDialog(dialog) == QDialog::Accepted) {
-        QCoreApplication::postEvent(this, new ColumnChangeEvent(dialog.selectedColumns()));
+    if (runDialog(dialog) != QDialog::Accepted) {
+        return;
     }
+    const QStringList columns = dialog.selectedColumns();
+    if (columns.isEmpty()) {
+        // A board without columns would have no header left, and with it no menu to choose columns again.
+        writeLog(LM_INFO, "Hot Quotes - No column chosen, the columns stay as they are");
+        showMessageBox(QMessageBox::Warning, tr("Notify"),
+                       tr("At least one column must be shown. The quote board keeps its current columns."));
+        return;
+    }
+    QCoreApplication::postEvent(this, new ColumnChangeEvent(columns));
 }
 
 void HotQuotesDialog::onColumnMoved(int, int oldVisualIndex, int newVisualIndex) {
@@ -944,6 +958,10 @@ void HotQuotesDialog::onColumnMoved(int, int oldVisualIndex, int newVisualIndex)
 }
 
 void HotQuotesDialog::onColumnChange(const QStringList& columns) {
+    if (columns.isEmpty()) {
+        writeLog(LM_INFO, "Hot Quotes - No column chosen, the columns stay as they are");
+        return;
+    }
     const QStringList previousOrder = m_columnOrder;
     m_shownColumns = columns;
     saveColumnList();
@@ -1178,7 +1196,11 @@ void HotQuotesDialog::onAddContracts(const QString& text) {
     }
     ++m_restoring; // one save at the end, not one per contract
     for (const std::uint32_t id : *ids) {
-        if (static_cast<int>(m_rows.size()) >= m_instrumentLimit) {
+        // The saved instruments still waiting for their security hold their places in the list as well:
+        // the list saved never holds more than the limit, so the next start drops none of them. One of
+        // them taken now only fills its own place.
+        const int held = static_cast<int>(m_rows.size() + m_awaiting.size());
+        if (held >= m_instrumentLimit && m_awaiting.count(id) == 0) {
             showMessageBox(
                 QMessageBox::Warning, tr("Notify"),
                 tr("You can't subscribe more instruments in \nhot quotes dialog, please contact with "

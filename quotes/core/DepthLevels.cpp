@@ -44,6 +44,9 @@ DepthOrderMarks DepthOrderMarks::count(const LadderGrid& grid, const DepthLevels
                                        const std::vector<Order>& workingReports) {
     DepthOrderMarks marks;
     for (const Order& report : workingReports) {
+        if (!countsAsWorking(report.OrdStatus)) {
+            continue;
+        }
         const std::optional<std::int64_t> ticks = grid.ticksOf(report.Price);
         if (!ticks) {
             continue;

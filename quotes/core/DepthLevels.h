@@ -48,10 +48,17 @@ struct DepthOrderMark {
 };
 
 // The marks of both sides by level (index 0 is level 1). Orders of either side are counted at the level of
-// their own side whose price they rest at; orders whose price no shown level carries are not counted.
+// their own side whose price they rest at; orders whose price no shown level carries are not counted, nor
+// are reports whose status is not a working one (countsAsWorking).
 struct DepthOrderMarks {
     std::array<DepthOrderMark, DepthLevels::kLevels> bid{};
     std::array<DepthOrderMark, DepthLevels::kLevels> ask{};
+
+    // The statuses of an order that rests in the market: new, partially filled, and replaced (an order
+    // amended natively reports '5' and keeps working).
+    static bool countsAsWorking(char ordStatus) {
+        return ordStatus == '0' || ordStatus == '1' || ordStatus == '5';
+    }
 
     static DepthOrderMarks count(const LadderGrid& grid, const DepthLevels& levels,
                                  const std::vector<Order>& workingReports);

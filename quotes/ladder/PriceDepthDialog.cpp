@@ -12,7 +12,6 @@
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
-#include "shell/colours/ColorSettings.h"
 #include "client/core/DisplayNames.h"
 #include "client/tradeclient/TradeClient.h"
 #include "client/wire/WireCodec.h"
@@ -23,6 +22,7 @@
 #include "shell/QTableWidgetEx.h"
 #include "shell/ShellClient.h"
 #include "shell/ShellEvents.h"
+#include "shell/colours/ColorSettings.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -171,8 +171,11 @@ void PriceDepthDialog::applyFonts() {
         applier.setExcludedWidgets({title});
         applier.apply();
     }
-    // The title's own look: 12 points, bold, kerned, in the family the language gives the panel.
+    // The title's own look: Verdana, 12 points, bold, kerned. Where Verdana is not installed the family
+    // the language gives the panel stands in (it also draws what Verdana has no glyphs for).
     QFont font = this->font();
+    font.setFamilies({QStringLiteral("Verdana"), this->font().family()});
+    font.setStyleHint(QFont::SansSerif);
     font.setPointSize(12);
     font.setWeight(QFont::Bold);
     font.setKerning(true);
@@ -535,21 +538,54 @@ void PriceDepthDialog::handleItemClicked(QTableWidgetItem* item) {
     if (!item || item->column() != VolumeColumn || m_busy) {
         return;
     }
-    QTableWidget* table = item->tableWidget();
+    auto* table = qobject_cast<QTableWidgetEx*>(item->tableWidget());
     if (table != askTable() && table != bidTable()) {
         return;
     }
-    if (cornerText(table, item->row()).isEmpty()) {
+    // The right click on the mark itself is the trader's request to cancel the orders counted there; a
+    // right click elsewhere in the cell (on the volume) cancels nothing.
+    const QRect mark = MyItemDelegate::cornerTextRect(table, item->row(), VolumeColumn);
+    if (mark.isEmpty() || !table->hasMousePosition() || !mark.contains(table->mousePosition())) {
         return;
     }
-    // The right click on the mark is the trader's explicit request to cancel the orders counted there.
     m_busy = true;
     cancelOrdersAtRow(table, item->row());
     m_busy = false;
 }
 
+std::vector<std::uint32_t>
+PriceDepthDialog::cancellableOrders(const std::vector<std::uint32_t>& orderIds) const {
+    std::vector<std::uint32_t> cancellable;
+    const std::map<std::uint32_t, AccountRecord> accounts = m_client.accounts();
+    m_client.withOrderBook(m_instrumentId, [&](const OrderBook& book) {
+        for (const std::uint32_t id : orderIds) {
+            const Order report = book.lastExecutionReport(id);
+            const Order last = book.lastMessage(id);
+            if (report.InstrumentID != m_instrumentId || accounts.count(report.AccountID) == 0 ||
+                !DepthOrderMarks::countsAsWorking(report.OrdStatus)) {
+                continue; // ended (or gone) since it was counted
+            }
+            if (last.InstrumentID == m_instrumentId && isPendingStatus(last.OrdStatus)) {
+                // A request of the order waits for its answer: a cancel now would only be refused.
+                writeLog(LM_INFO,
+                         "Price Depth - the order %u waits for the answer to a request, not cancelled", id);
+                continue;
+            }
+            cancellable.push_back(id);
+        }
+    });
+    return cancellable;
+}
+
 void PriceDepthDialog::cancelOrdersAtRow(QTableWidget* table, int row) {
     if (row < 0 || row >= DepthLevels::kLevels) {
+        return;
+    }
+    // The orders are those counted at the level now, taken before any question: a market move while the
+    // box is open re-counts the marks but changes nothing of what this cancel acts on.
+    const bool bid = isBidTable(table);
+    const std::vector<std::uint32_t> counted = m_marks.at(bid, DepthLevels::levelOfRow(bid, row)).orderIds;
+    if (cancellableOrders(counted).empty()) {
         return;
     }
     if (GeneralSettings::isOrderToBeDblConfirmed() &&
@@ -558,9 +594,8 @@ void PriceDepthDialog::cancelOrdersAtRow(QTableWidget* table, int row) {
                        QMessageBox::Ok | QMessageBox::Cancel) != QMessageBox::Ok) {
         return;
     }
-    const bool bid = isBidTable(table);
-    const DepthOrderMark mark = m_marks.at(bid, DepthLevels::levelOfRow(bid, row));
-    for (const std::uint32_t id : mark.orderIds) {
+    // Of those, each that is still working and takes a request now.
+    for (const std::uint32_t id : cancellableOrders(counted)) {
         cancelOrder(m_client, m_instrumentId, id);
     }
 }

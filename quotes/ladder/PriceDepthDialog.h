@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace Ui {
 class PriceDepth;
@@ -105,6 +106,9 @@ private:
     void updateDepth(std::uint32_t instrumentId);
     void updateWorkingOrders(std::uint32_t instrumentId);
     void cancelOrdersAtRow(QTableWidget* table, int row);
+    // Those of the orders that still work in the instrument for one of the user's accounts and whose
+    // newest message is no unanswered request, in the given order.
+    std::vector<std::uint32_t> cancellableOrders(const std::vector<std::uint32_t>& orderIds) const;
     bool handleKey(QTableWidget* table, QKeyEvent* event);
     bool cancelAtCurrentCell(QTableWidget* table);
     void openTicket(const DepthTicketRequest& request);

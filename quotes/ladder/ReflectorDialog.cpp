@@ -35,6 +35,8 @@ namespace {
 constexpr double kColumnWeights[ReflectorDialog::ColumnCount] = {2.0, 2.5, 3.5, 5.0, 3.5, 2.5, 2.0};
 constexpr double kWeightSum = 21.0;
 constexpr double kMinimumPrice = 1e-7;
+// One notch of a mouse wheel in eighths of a degree.
+constexpr int kWheelStep = 120;
 // A change is written this long after the last one: a window dragged across the screen is written once.
 constexpr int kSaveDelayMs = 250;
 
@@ -87,6 +89,8 @@ ReflectorDialog::ReflectorDialog(ReflectorManager* manager, const QString& uuid,
     // Every row shares the table's height: none ever scrolls out of sight.
     t->verticalHeader()->setSectionResizeMode(QHeaderView::Stretch);
     t->setShowGrid(false);
+    // Every press in BidQ or AskQ is an order: two quick ones are two orders, not a double click.
+    t->setDoubleClickAsPress(true);
     t->setItemDelegate(new ReflectorTableDelegate(this, t));
     t->viewport()->installEventFilter(this);
 
@@ -167,7 +171,8 @@ std::uint32_t ReflectorDialog::shownAccountId() const {
 ReflectorRecord ReflectorDialog::record() const {
     ReflectorRecord r;
     r.UUID = m_uuid;
-    r.AccountID = shownAccountId();
+    // A saved account the user no longer has stays in the row until the trader picks another.
+    r.AccountID = m_ui->m_accountComboBox->currentIndex() >= 0 ? shownAccountId() : m_missingAccountId;
     r.InstrumentID = m_instrumentId;
     r.Quantity = m_ui->m_orderQty->value();
     r.PriceCount = priceCount();
@@ -228,10 +233,12 @@ void ReflectorDialog::fillAccountBox() {
     const int index = m_accountId == 0 ? -1 : box->findData(QVariant::fromValue<uint>(m_accountId));
     if (index < 0) {
         // The box and the ladder agree: an account the user does not have (or none) shows as no account,
-        // and the ladder trades for none until the trader chooses one.
+        // and the ladder trades for none until the trader chooses one. The saved account is kept for the
+        // ladder's row (the account may come back, for example once the server lists it again).
         if (m_accountId != 0) {
             writeLog(LM_INFO, "Reflector Dialog - Account %u is not among the user's accounts", m_accountId);
         }
+        m_missingAccountId = m_accountId;
         m_accountId = 0;
         box->setCurrentIndex(-1);
     } else {
@@ -555,15 +562,33 @@ void ReflectorDialog::handleEvent(QEvent* event) {
 }
 
 void ReflectorDialog::wheelEvent(QWheelEvent* event) {
-    const int steps = event->angleDelta().y() / 8;
-    if (event->modifiers().testFlag(Qt::ControlModifier)) {
-        changeRowCount(steps > 0 ? 2 : -2);
+    event->accept();
+    const int delta = event->angleDelta().y();
+    if (delta == 0) {
+        return;
+    }
+    const bool rows = event->modifiers().testFlag(Qt::ControlModifier);
+    // Touchpads and fine wheels send parts of a notch: they add up to whole steps of 120 (one notch) in
+    // their own direction. A turn the other way, or a change of Ctrl, starts a new sum.
+    if (rows != m_wheelChangesRows || (m_wheelRemainder > 0) != (delta > 0)) {
+        m_wheelRemainder = 0;
+    }
+    m_wheelChangesRows = rows;
+    m_wheelRemainder += delta;
+    const int steps = m_wheelRemainder / kWheelStep;
+    m_wheelRemainder -= steps * kWheelStep;
+    if (steps == 0) {
+        return;
+    }
+    if (rows) {
+        for (int i = 0; i < std::abs(steps); ++i) {
+            changeRowCount(steps > 0 ? 2 : -2);
+        }
     } else {
         // Scrolling is for this look only: it is neither stored nor a change of the ladder.
-        m_scrollOffset += steps > 0 ? 1 : -1;
+        m_scrollOffset += steps;
         rebuildTable();
     }
-    event->accept();
 }
 
 bool ReflectorDialog::eventFilter(QObject* watched, QEvent* event) {
@@ -640,6 +665,10 @@ void ReflectorDialog::onQuantityChanged(int) {
 void ReflectorDialog::onAccountIndexChanged(int index) {
     const QVariant data = m_ui->m_accountComboBox->itemData(index, Qt::UserRole);
     m_accountId = data.isValid() ? data.toUInt() : 0u;
+    if (index >= 0) {
+        // The trader picked an account: it replaces the one the ladder was saved with.
+        m_missingAccountId = 0;
+    }
     markChanged();
     // The own orders and the position of the new account.
     scheduleRefresh(true, true);

@@ -74,8 +74,8 @@ public:
     bool isChanged() const { return m_changed; }
     // The account of the box's current item, 0 when it shows none.
     std::uint32_t shownAccountId() const;
-    // What the manager stores: the account shown in the box, the quantity, the price rows, the market
-    // order setting and the geometry.
+    // What the manager stores: the account shown in the box (while it shows none, the saved account the
+    // user does not have), the quantity, the price rows, the market order setting and the geometry.
     ReflectorRecord record() const;
 
     // The table, its rows as last laid out, the drag under way (the cell painter reads it).
@@ -178,11 +178,16 @@ private:
     ReflectorManager* m_manager;
     QString m_uuid;
     std::uint32_t m_accountId;
+    // The saved account the user does not have, kept in the saved row while the box shows none; 0 else.
+    std::uint32_t m_missingAccountId = 0;
     std::uint32_t m_instrumentId;
     SecurityDefinition m_definition{};
     bool m_hasDefinition = false;
     int m_rowCount;
     int m_scrollOffset = 0;
+    // The wheel's angle delta not yet spent on a whole step, and whether it was turned with Ctrl.
+    int m_wheelRemainder = 0;
+    bool m_wheelChangesRows = false;
     bool m_editorFirstShow = true;
     std::unique_ptr<QPriceTicksWidget> m_quantityEditor;
     QColor m_increasedColour;

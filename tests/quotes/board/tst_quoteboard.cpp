@@ -8,8 +8,6 @@
 #include "app/core/Vocabulary.h"
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WindowHelpers.h"
-#include "shell/colours/ColorSettings.h"
-#include "shell/colours/ThemeConfig.h"
 #include "client/core/DisplayNames.h"
 #include "client/tradeclient/TradeClient.h"
 #include "client/wire/WireCodec.h"
@@ -23,6 +21,8 @@
 #include "shell/QTableWidgetEx.h"
 #include "shell/QTreeWidgetEx.h"
 #include "shell/ShellClient.h"
+#include "shell/colours/ColorSettings.h"
+#include "shell/colours/ThemeConfig.h"
 #include "sim/Simulator.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/SimSession.h"
@@ -399,6 +399,39 @@ private Q_SLOTS:
         QCOMPARE(board->instrumentsInRowOrder(), (Ids{203, 201}));
     }
 
+    // A saved instrument whose definition is in the client's cache while its SecurityEvent still waits in
+    // the queue behind a column change joins the board in the rebuild: it is subscribed there, and its
+    // SecurityEvent, finding it on the board, changes nothing. After the start-up every row has its
+    // subscription, once.
+    void savedInstrumentJoiningInTheColumnRebuild() {
+        LocalClient local;
+        setShellTradeClient(&local);
+        const std::map<std::uint32_t, SecurityDefinition> known = m_session.client().securities();
+        auto board = newBoard("[HotQuotesList]\nInstrumentList=\"201(0,0) 202(1,1) 203(0,0) \"\n");
+        local.addSecurityDefinition(known.at(201));
+        deliver();
+        QCOMPARE(board->instrumentsInRowOrder(), (Ids{201}));
+
+        QCoreApplication::postEvent(board.get(), new ColumnChangeEvent({"Contract", "Bid Px", "Ask Px"}));
+        local.addSecurityDefinition(known.at(202)); // its SecurityEvent is queued after the column change
+        deliver();
+        QCOMPARE(board->shownColumns(), (QStringList{"Contract", "Bid Px", "Ask Px"}));
+        QCOMPARE(board->instrumentsInRowOrder(), (Ids{201, 202}));
+        QVERIFY(board->rowMap().at(202).expanded);
+        QCOMPARE(board->rowMap().at(202).separatorCount, 1);
+        QVERIFY(!board->selector()->isListed(202));
+
+        local.addSecurityDefinition(known.at(203));
+        local.dispatchSecurityDefinitions(); // the final SecurityEvent
+        deliver();
+        QVERIFY(board->hasSeenEndOfSecurities());
+        QCOMPARE(board->instrumentsInRowOrder(), (Ids{201, 202, 203}));
+        for (const std::uint32_t id : board->instrumentsInRowOrder()) {
+            QCOMPARE(local.subscriptionCount(id), 1);
+        }
+        QCOMPARE(storedList(), QString("201(0,0) 202(1,1) 203(0,0) "));
+    }
+
     // A board made while the start-up chain runs fills as the securities arrive; one made after it
     // fills from what the client knows. Either way the saved order and row states come back, the restored
     // instruments are subscribed once and are not offered in the selector.
@@ -551,6 +584,8 @@ private Q_SLOTS:
         QCoreApplication::postEvent(board.get(), new ColumnChangeEvent(QStringList{}));
         deliver();
         board->resizeColumnsToScreen();
+        QCOMPARE(board->shownColumns(), (QStringList{"Contract", "Bid Total", "Bid Px"}));
+        QVERIFY(!board->table()->isColumnHidden(board->columnIndex(HotQuoteColumn::Contract)));
         QCOMPARE(board->instrumentsInRowOrder(), (Ids{204, 205}));
         QCOMPARE(m_ini->getString(hotQuotesGroup(), columnListKey(), QString()),
                  QString("Contract,Bid Total,Bid Px"));
@@ -558,6 +593,38 @@ private Q_SLOTS:
         board.reset();
         m_session.client().subscribeMarketData(204, false);
         m_session.client().subscribeMarketData(205, false);
+    }
+
+    // The chooser may be closed with OK and no column chosen: the board keeps its columns, with the header
+    // and its menu, and says why.
+    void emptyColumnChoiceKeepsTheColumns() {
+        auto board = newBoard("[HotQuotesList]\nColumnList=Exchange,Contract,Bid Px,Ask Px\n");
+        board->onAddContracts("CONTRACTS\n206\n");
+        setDialogRunner([](QDialog& dialog) {
+            auto& chooser = static_cast<ConfigColumnDialog&>(dialog);
+            chooser.show();
+            QTest::mouseClick(chooser.findChild<QPushButton*>("m_removeAllPushButton"), Qt::LeftButton);
+            return chooser.selectedColumns().isEmpty() ? int(QDialog::Accepted) : int(QDialog::Rejected);
+        });
+        board->configureColumns();
+        deliver();
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].icon, QMessageBox::Warning);
+        QCOMPARE(m_boxes[0].title, QString("Notify"));
+        QVERIFY(m_boxes[0].text.contains("At least one column"));
+        QCOMPARE(board->shownColumns(), (QStringList{"Exchange", "Contract", "Bid Px", "Ask Px"}));
+        QCOMPARE(m_ini->getString(hotQuotesGroup(), columnListKey(), QString()),
+                 QString("Exchange,Contract,Bid Px,Ask Px"));
+        int visible = 0;
+        for (int column = 0; column < board->table()->columnCount(); ++column) {
+            visible += board->table()->isColumnHidden(column) ? 0 : 1;
+        }
+        QCOMPARE(visible, 4);
+        QVERIFY(board->table()->horizontalHeader()->height() > 0);
+        const QPoint header = board->table()->horizontalHeader()->geometry().center();
+        QVERIFY(!board->contextMenuActions(board->table()->mapTo(board.get(), header)).isEmpty());
+        board.reset();
+        m_session.client().subscribeMarketData(206, false);
     }
 
     // ---- contract intake ---------------------------------------------------------------------------
@@ -576,6 +643,36 @@ private Q_SLOTS:
         QVERIFY(board->selector()->isListed(209));
         board.reset();
         for (const int id : {206, 207, 208}) {
+            m_session.client().subscribeMarketData(id, false);
+        }
+    }
+
+    // Saved instruments still waiting for their security hold their places: the intake stops at the
+    // limit counting them, so the list saved never holds more than InstrumentCount entries and the next
+    // start reads every one of them back.
+    void intakeCountsSavedEntriesWaitingForTheirSecurity() {
+        // Built without a turn of the event loop, the board has not yet ended its saved list: 9998 and
+        // 9999 (which the server never announces) still wait, 201 is on the board.
+        auto board = std::make_unique<HotQuotesDialog>(freshIni(
+            "[HotQuotesList]\nInstrumentCount=4\nInstrumentList=\"9998(0,0) 201(0,0) 9999(0,1) \"\n"));
+        QCOMPARE(board->instrumentsInRowOrder(), (Ids{201}));
+        QVERIFY(!board->hasSeenEndOfSecurities());
+        board->onAddContracts("CONTRACTS\n202\n203\n204\n");
+        QCOMPARE(board->instrumentsInRowOrder(), (Ids{201, 202}));
+        QCOMPARE(m_boxes.size(), 1);
+        QCOMPARE(m_boxes[0].title, QString("Notify"));
+        QCOMPARE(storedList(), QString("9998(0,0) 201(0,0) 202(0,0) 9999(0,1) "));
+        QCOMPARE(readInstrumentList(*m_ini, board->instrumentLimit()).size(), std::size_t{4});
+        QVERIFY(board->selector()->isListed(203));
+        // Once the list has ended, the ones never announced free their places.
+        deliver();
+        QVERIFY(board->hasSeenEndOfSecurities());
+        board->onAddContracts("CONTRACTS\n203\n204\n205\n");
+        QCOMPARE(board->instrumentsInRowOrder(), (Ids{201, 202, 203, 204}));
+        QCOMPARE(m_boxes.size(), 2);
+        QCOMPARE(storedList(), QString("201(0,0) 202(0,0) 203(0,0) 204(0,0) "));
+        board.reset();
+        for (const int id : {201, 202, 203, 204}) {
             m_session.client().subscribeMarketData(id, false);
         }
     }

@@ -79,6 +79,8 @@ private Q_SLOTS:
     void quantityPlan();
     void depthLevels();
     void depthMarksOverSeveralAccounts();
+    void depthMarksCountWorkingStatuses_data();
+    void depthMarksCountWorkingStatuses();
     void reflectorsSaveLoadRemove();
     void reflectorRowsAsStored();
     void reflectorsWithoutDatabase();
@@ -380,6 +382,37 @@ void LadderLayoutTest::depthMarksOverSeveralAccounts() {
     QCOMPARE(marks.at(true, 1).orderIds, (std::vector<std::uint32_t>{5, 6}));
     QCOMPARE(marks.at(false, 1).quantity, 1);
     QCOMPARE(marks.at(true, 2).quantity, 0);
+}
+
+void LadderLayoutTest::depthMarksCountWorkingStatuses_data() {
+    QTest::addColumn<char>("status");
+    QTest::addColumn<bool>("counted");
+    QTest::newRow("0 new") << '0' << true;
+    QTest::newRow("1 partially filled") << '1' << true;
+    QTest::newRow("5 replaced") << '5' << true;
+    QTest::newRow("6 pending cancel") << '6' << false;
+    QTest::newRow("E pending replace") << 'E' << false;
+    QTest::newRow("A pending new") << 'A' << false;
+    QTest::newRow("2 filled") << '2' << false;
+    QTest::newRow("4 cancelled") << '4' << false;
+    QTest::newRow("8 rejected") << '8' << false;
+    QTest::newRow("3 done for day") << '3' << false;
+}
+
+void LadderLayoutTest::depthMarksCountWorkingStatuses() {
+    // Only an order that rests in the market is marked: new, partially filled, or amended natively.
+    QFETCH(char, status);
+    QFETCH(bool, counted);
+    MarketDataRecord md(7);
+    setLevel(md, true, 1, 100.0, 10);
+    const LadderGrid g(0.2f, 1);
+    const DepthLevels levels = DepthLevels::of(g, md);
+    Order other = report(5, '1', 100.0, 2);
+    Order o = report(6, '1', 100.0, 3);
+    o.OrdStatus = status;
+    const DepthOrderMarks marks = DepthOrderMarks::count(g, levels, {other, o});
+    QCOMPARE(marks.at(true, 1).quantity, counted ? 5 : 2);
+    QCOMPARE(marks.at(true, 1).orderIds.size(), std::size_t(counted ? 2 : 1));
 }
 
 namespace {

@@ -14,10 +14,9 @@
 #include "app/core/Vocabulary.h"
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WindowHelpers.h"
-#include "shell/colours/ColorSettings.h"
-#include "shell/colours/ThemeConfig.h"
 #include "client/core/LogicalPosition.h"
 #include "client/tradeclient/TradeClient.h"
+#include "client/wire/MsgType.h"
 #include "orders/ops/OrderOperations.h"
 #include "orders/widgets/NewOrderDialogEx.h"
 #include "quotes/core/ReflectorWrapper.h"
@@ -26,15 +25,20 @@
 #include "quotes/ladder/ReflectorManager.h"
 #include "quotes/ladder/ReflectorTableDelegate.h"
 #include "shell/MyCornerData.h"
+#include "shell/MyItemDelegate.h"
 #include "shell/QPriceTicksWidget.h"
 #include "shell/QTableWidgetEx.h"
 #include "shell/ShellEvents.h"
+#include "shell/colours/ColorSettings.h"
+#include "shell/colours/ThemeConfig.h"
 #include "sim/Simulator.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPainter>
@@ -120,6 +124,31 @@ void wheel(QWidget* widget, int delta, Qt::KeyboardModifiers modifiers) {
     QApplication::sendEvent(widget, &event);
 }
 
+// The own-order mark of a depth-panel volume cell, and where it is drawn (viewport coordinates).
+QString markText(QTableWidget* table, int row) {
+    return table->item(row, PriceDepthDialog::VolumeColumn)
+        ->data(Qt::DisplayRole)
+        .value<MyCornerData>()
+        .cornerText();
+}
+
+QRect markRect(QTableWidget* table, int row) {
+    return MyItemDelegate::cornerTextRect(table, row, PriceDepthDialog::VolumeColumn);
+}
+
+void rightClickAt(QTableWidget* table, const QPoint& pos) {
+    QTest::mouseClick(table->viewport(), Qt::RightButton, Qt::NoModifier, pos);
+}
+
+// The requests of one type the simulator received for an order.
+int received(SimSession& session, char msgType, std::uint32_t orderId) {
+    int n = 0;
+    for (const Order& o : session.simulator().orderRequests()) {
+        n += o.MsgType == msgType && o.OrderID == orderId ? 1 : 0;
+    }
+    return n;
+}
+
 // The working orders of an account in the instrument, by their newest reports.
 std::vector<Order> working(TradeClient& client, std::uint32_t account,
                            std::uint32_t instrument = kInstrument) {
@@ -194,6 +223,10 @@ private Q_SLOTS:
     void openNearTheCursorAndLive();
     void refusedWithoutDefinition();
     void rowsKeysAndWheel();
+    void wheelDeltas_data();
+    void wheelDeltas();
+    void twoQuickPressesAreTwoOrders_data();
+    void twoQuickPressesAreTwoOrders();
     void limitOrderDragAndPull();
     void marketOrderFromTheEdgeRows();
     void confirmationAndAccountZero();
@@ -203,9 +236,13 @@ private Q_SLOTS:
     void savedWhenChangedAndRestoredLive();
     void restoreDropsDelistedAndRunsOnce();
     void closedLadderIsForgotten();
+    void restoredLadderKeepsMissingAccount();
     void languageChange();
     void depthPanelLevelsAndSubscription();
+    void depthPanelTitleFont();
     void depthPanelMarksAndCancel();
+    void depthPanelAmendedAndPending();
+    void depthPanelCancelTakesIdsBeforeTheBox();
     void depthPanelKeys();
     void depthPanelClicks();
     void cellTextAsDrawnText_data();
@@ -383,6 +420,90 @@ void LadderWindowsTest::rowsKeysAndWheel() {
     QCOMPARE(ladder->record().PriceCount, 24);
 }
 
+void LadderWindowsTest::wheelDeltas_data() {
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<bool>("ctrl");
+    QTest::addColumn<int>("steps");
+    for (const bool ctrl : {false, true}) {
+        const char* with = ctrl ? ", Ctrl" : "";
+        QTest::addRow("5%s", with) << QList<int>{5} << ctrl << 0;
+        QTest::addRow("-5%s", with) << QList<int>{-5} << ctrl << 0;
+        QTest::addRow("0%s", with) << QList<int>{0} << ctrl << 0;
+        QTest::addRow("60%s", with) << QList<int>{60} << ctrl << 0;
+        QTest::addRow("120%s", with) << QList<int>{120} << ctrl << 1;
+        QTest::addRow("-120%s", with) << QList<int>{-120} << ctrl << -1;
+        QTest::addRow("240%s", with) << QList<int>{240} << ctrl << 2;
+        QTest::addRow("60 twice%s", with) << QList<int>{60, 60} << ctrl << 1;
+        QTest::addRow("5 x 24%s", with) << QList<int>(24, 5) << ctrl << 1;
+        QTest::addRow("-5 x 24%s", with) << QList<int>(24, -5) << ctrl << -1;
+        QTest::addRow("0 x 10%s", with) << QList<int>(10, 0) << ctrl << 0;
+        // A turn the other way starts a new sum: the 60 up is not spent on the way down.
+        QTest::addRow("60 then -60 twice%s", with) << QList<int>{60, -60, -60} << ctrl << -1;
+    }
+}
+
+void LadderWindowsTest::wheelDeltas() {
+    // Parts of a notch add up to whole steps of 120 in their own direction; each step moves the prices
+    // by one tick, or with Ctrl changes the rows by two.
+    QFETCH(QList<int>, deltas);
+    QFETCH(bool, ctrl);
+    QFETCH(int, steps);
+    ReflectorDialog* ladder = openLadder();
+    QVERIFY(waitLive(ladder));
+    const int rows = ladder->rowCount();
+    const std::int64_t top = ladder->layout().ticksAt(1);
+    for (const int delta : deltas) {
+        wheel(ladder->table()->viewport(), delta, ctrl ? Qt::ControlModifier : Qt::NoModifier);
+    }
+    if (ctrl) {
+        QCOMPARE(ladder->rowCount(), rows + 2 * steps);
+        QCOMPARE(ladder->table()->rowCount(), rows + 2 * steps);
+        QCOMPARE(ladder->scrollOffset(), 0);
+    } else {
+        QCOMPARE(ladder->scrollOffset(), steps);
+        QCOMPARE(ladder->rowCount(), rows);
+        QCOMPARE(ladder->layout().ticksAt(1), top - steps);
+    }
+}
+
+void LadderWindowsTest::twoQuickPressesAreTwoOrders_data() {
+    QTest::addColumn<bool>("buy");
+    QTest::newRow("BidQ") << true;
+    QTest::newRow("AskQ") << false;
+}
+
+void LadderWindowsTest::twoQuickPressesAreTwoOrders() {
+    // Two quick presses make a double click in Qt's eyes: through the window, as the window system
+    // delivers them, each is an order.
+    QFETCH(bool, buy);
+    TradeClient& client = m_session->client();
+    ReflectorDialog* ladder = openLadder();
+    QVERIFY(waitLive(ladder));
+    const LadderLayout& layout = ladder->layout();
+    const int row = buy ? layout.anchorBidRow() + 3 : layout.anchorAskRow() - 3;
+    const double price = layout.priceAt(row);
+    child<QSpinBox>(ladder, "m_orderQty")->setValue(2);
+    m_session->simulator().clearOrderRequests();
+    QTableWidgetEx* t = ladder->table();
+    const QPoint at = t->viewport()->mapTo(ladder, cellCentre(t, row, buy ? Col::BidQ : Col::AskQ));
+    QTest::mouseDClick(ladder->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QVERIFY(waitUntil([&] { return working(client, kAccount).size() == 2; }));
+    std::vector<Order> sent;
+    for (const Order& o : m_session->simulator().orderRequests()) {
+        if (o.MsgType == ORDER_SINGLE) {
+            sent.push_back(o);
+        }
+    }
+    QCOMPARE(sent.size(), std::size_t(2));
+    for (const Order& o : sent) {
+        QCOMPARE(o.Side, buy ? '1' : '2');
+        QCOMPARE(o.OrdType, '2');
+        QCOMPARE(o.Price, price);
+        QCOMPARE(o.OrderQty, 2);
+    }
+    QVERIFY(waitUntil([&] { return text(ladder, row, buy ? Col::MBQ : Col::MAQ) == QStringLiteral("4"); }));
+}
+
 void LadderWindowsTest::limitOrderDragAndPull() {
     TradeClient& client = m_session->client();
     ReflectorDialog* ladder = openLadder();
@@ -431,6 +552,29 @@ void LadderWindowsTest::limitOrderDragAndPull() {
     QVERIFY(waitUntil([&] { return text(ladder, row - 2, Col::MBQ) == QStringLiteral("5"); }));
     QCOMPARE(text(ladder, row, Col::MBQ), QString());
     QCOMPARE(hidden(ladder, row - 2, Col::BP), QString::number(id));
+
+    // The trader clicks the quantity and at once drags it: Qt takes that press for the second of a double
+    // click and delivers it as a double-click event only. It still starts the drag, and the release two
+    // rows down moves the order back there.
+    const int from = row - 2;
+    QTest::mouseClick(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, from, Col::MBQ));
+    {
+        const QPoint at = cellCentre(t, from, Col::MBQ);
+        QMouseEvent second(QEvent::MouseButtonDblClick, at, t->viewport()->mapToGlobal(at), Qt::LeftButton,
+                           Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(t->viewport(), &second);
+    }
+    QVERIFY(ladder->dragRecord().has_value());
+    moveTo(t, row, Col::MBQ, Qt::LeftButton);
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, row, Col::MBQ));
+    QVERIFY(waitUntil([&] { return lastReport(client, id).Price == price; }));
+    QVERIFY(waitUntil([&] { return text(ladder, row, Col::MBQ) == QStringLiteral("5"); }));
+    // And up again to where the first drag left it, for what follows.
+    QTest::mousePress(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, row, Col::MBQ));
+    moveTo(t, from, Col::MBQ, Qt::LeftButton);
+    QTest::mouseRelease(t->viewport(), Qt::LeftButton, Qt::NoModifier, cellCentre(t, from, Col::MBQ));
+    QVERIFY(waitUntil([&] { return lastReport(client, id).Price == newPrice; }));
+    QVERIFY(waitUntil([&] { return text(ladder, from, Col::MBQ) == QStringLiteral("5"); }));
 
     // A BP cell without orders cancels nothing; the one with the order cancels it.
     click(t, row, Col::BP);
@@ -499,7 +643,8 @@ void LadderWindowsTest::confirmationAndAccountZero() {
     QVERIFY(waitLive(orphan));
     QCOMPARE(orphan->accountId(), 0u);
     QCOMPARE(child<QComboBox>(orphan, "m_accountComboBox")->currentIndex(), -1);
-    QCOMPARE(orphan->record().AccountID, 0u);
+    // Its row keeps the saved account until the trader picks another.
+    QCOMPARE(orphan->record().AccountID, 77u);
     {
         Boxes yes(QMessageBox::Yes);
         click(orphan->table(), row, Col::BidQ);
@@ -513,6 +658,7 @@ void LadderWindowsTest::confirmationAndAccountZero() {
     // Choosing an account in the box makes the ladder trade for it.
     child<QComboBox>(orphan, "m_accountComboBox")->setCurrentIndex(1);
     QCOMPARE(orphan->accountId(), kSecondAccount);
+    QCOMPARE(orphan->record().AccountID, kSecondAccount);
     child<QCheckBox>(orphan, "m_confirmOrder")->setChecked(false);
     click(orphan->table(), row, Col::BidQ);
     QVERIFY(waitUntil([&] { return working(client, kSecondAccount).size() == 1; }));
@@ -753,6 +899,50 @@ void LadderWindowsTest::closedLadderIsForgotten() {
     QVERIFY(ReflectorWrapper::records().empty());
 }
 
+void LadderWindowsTest::restoredLadderKeepsMissingAccount() {
+    // A saved ladder of an account the user does not have (now) shows none and trades for none, and its
+    // row keeps that account across every save until the trader picks another.
+    const QString db = m_manager->databaseFile();
+    const QString uuid = QStringLiteral("{kept}");
+    QVERIFY(
+        ReflectorWrapper::save(db, ReflectorRecord{uuid, 77, kInstrument, 3, 20, 40, 40, 351, 600, true}));
+    const auto stored = [&]() -> std::optional<ReflectorRecord> {
+        ReflectorWrapper::clear();
+        ReflectorWrapper::load(db);
+        const auto records = ReflectorWrapper::records();
+        const auto it = records.find(uuid);
+        return it == records.end() ? std::nullopt : std::optional<ReflectorRecord>(it->second);
+    };
+    const auto restore = [&]() -> ReflectorDialog* {
+        m_manager = std::make_unique<ReflectorManager>();
+        m_manager->restoreReflectors(nullptr);
+        return m_manager->reflectors().size() == 1 ? m_manager->reflectors().front() : nullptr;
+    };
+    ReflectorWrapper::clear();
+    ReflectorDialog* ladder = restore();
+    QVERIFY(ladder);
+    QVERIFY(waitLive(ladder));
+    QCOMPARE(ladder->accountId(), 0u);
+    QCOMPARE(child<QComboBox>(ladder, "m_accountComboBox")->currentIndex(), -1);
+    QVERIFY(child<QComboBox>(ladder, "m_accountComboBox")->currentText().isEmpty());
+    // Changed while open (written shortly after) and closed with the main window: the account stays.
+    child<QSpinBox>(ladder, "m_orderQty")->setValue(5);
+    QVERIFY(waitUntil([&] { return stored() && stored()->Quantity == 5; }));
+    QCOMPARE(stored()->AccountID, 77u);
+    m_manager->closeAll();
+    QCOMPARE(stored()->AccountID, 77u);
+
+    // The next start: still shown as none; the trader picks ACC-31, which the row keeps from then on.
+    ladder = restore();
+    QVERIFY(ladder);
+    QCOMPARE(ladder->accountId(), 0u);
+    child<QComboBox>(ladder, "m_accountComboBox")->setCurrentIndex(0);
+    QCOMPARE(ladder->accountId(), kAccount);
+    m_manager->closeAll();
+    QCOMPARE(stored()->AccountID, kAccount);
+    QCOMPARE(stored()->Quantity, 5);
+}
+
 void LadderWindowsTest::languageChange() {
     ReflectorDialog* ladder = openLadder();
     QVERIFY(waitLive(ladder));
@@ -831,23 +1021,165 @@ void LadderWindowsTest::depthPanelMarksAndCancel() {
     QTest::qWait(200);
     QCOMPARE(working(client, kAccount).size() + working(client, kSecondAccount).size(), std::size_t(2));
 
-    // The right click on the mark does, after the confirmation when it is asked for.
+    // A right click beside the mark, on the volume or below the mark, asks nothing and cancels nothing.
     GeneralSettings::setIsOrderToBeDblConfirmed(true);
+    const auto unconfirm = qScopeGuard([] { GeneralSettings::setIsOrderToBeDblConfirmed(false); });
+    const QRect mark = markRect(panel.bidTable(), 0);
+    QVERIFY(!mark.isEmpty());
+    const QRect cell = panel.bidTable()->visualItemRect(panel.bidTable()->item(0, 2));
+    QVERIFY(cell.contains(mark));
+    {
+        Boxes none(QMessageBox::Ok);
+        for (const QPoint& beside :
+             {QPoint(cell.left() + 4, cell.center().y()), QPoint(mark.center().x(), cell.bottom() - 1),
+              QPoint(mark.left() - 3, mark.center().y())}) {
+            QVERIFY(!mark.contains(beside));
+            rightClickAt(panel.bidTable(), beside);
+        }
+        QVERIFY(none.texts.isEmpty());
+    }
+    QTest::qWait(200);
+    QCOMPARE(working(client, kAccount).size() + working(client, kSecondAccount).size(), std::size_t(2));
+
+    // The right click on the mark itself does, after the confirmation when it is asked for.
     {
         Boxes cancel(QMessageBox::Cancel);
-        click(panel.bidTable(), 0, 2, Qt::RightButton);
+        rightClickAt(panel.bidTable(), mark.center());
         QCOMPARE(cancel.titles, QStringList{QStringLiteral("Cancel Order")});
     }
     QTest::qWait(200);
     QCOMPARE(working(client, kAccount).size() + working(client, kSecondAccount).size(), std::size_t(2));
     {
         Boxes ok(QMessageBox::Ok);
-        click(panel.bidTable(), 0, 2, Qt::RightButton);
+        rightClickAt(panel.bidTable(), mark.center());
+        QCOMPARE(ok.texts.size(), 1);
     }
-    GeneralSettings::setIsOrderToBeDblConfirmed(false);
     QVERIFY(waitUntil(
         [&] { return working(client, kAccount).empty() && working(client, kSecondAccount).empty(); }));
     QVERIFY(waitUntil([&] { return corner(panel.bidTable(), 0).isEmpty(); }));
+}
+
+void LadderWindowsTest::depthPanelTitleFont() {
+    // The title is drawn in Verdana, 12 points, bold, kerned, in every language; where Verdana is not
+    // installed the panel's own family stands in.
+    PriceDepthDialog panel(nullptr, 0);
+    showPanel(panel);
+    auto* title = child<QLabel>(&panel, "m_codeNameLabel");
+    for (const QString& language : {TestLanguage::kEnglish, TestLanguage::kChinese, TestLanguage::kEnglish}) {
+        QVERIFY(TestLanguage::use(language));
+        const QFont font = title->font();
+        QCOMPARE(font.families().value(0), QStringLiteral("Verdana"));
+        QVERIFY(font.families().size() >= 2);
+        QCOMPARE(font.pointSize(), 12);
+        QCOMPARE(font.weight(), QFont::Bold);
+        QVERIFY(font.kerning());
+        const QString fallback = font.families().at(1);
+        if (!QFontDatabase::hasFamily(QStringLiteral("Verdana")) && QFontDatabase::hasFamily(fallback)) {
+            QCOMPARE(QFontInfo(font).family(), fallback);
+        }
+        QVERIFY(title->text().endsWith(QStringLiteral("C201 [201]")));
+    }
+}
+
+void LadderWindowsTest::depthPanelAmendedAndPending() {
+    TradeClient& client = m_session->client();
+    PriceDepthDialog panel(nullptr, 0);
+    showPanel(panel);
+    QVERIFY(waitUntil([&] { return !panel.bidTable()->item(0, 1)->text().isEmpty(); }));
+    const double bestBid = client.marketData(kInstrument)->getDepthPrice('1', 1);
+    QVERIFY(
+        sendNewOrder(client, kInstrument, kAccount, '2', '0', 0, 0, '1', bestBid, 0.0, 2, false, 0, false));
+    QVERIFY(
+        sendNewOrder(client, kInstrument, kAccount, '2', '0', 0, 0, '1', bestBid, 0.0, 3, false, 0, false));
+    QVERIFY(waitUntil([&] { return panel.marks().at(true, 1).quantity == 5; }));
+    const std::vector<std::uint32_t> ids = panel.marks().at(true, 1).orderIds;
+    QCOMPARE(ids.size(), std::size_t(2));
+    const std::uint32_t amended = std::min(ids[0], ids[1]);
+    const std::uint32_t pending = std::max(ids[0], ids[1]);
+
+    // Amended natively to 4 lots: reported '5' and still working, so still counted.
+    QVERIFY(amendOrder(client, kInstrument, amended, std::nullopt, 4));
+    QVERIFY(waitUntil([&] { return lastReport(client, amended).OrdStatus == '5'; }));
+    QVERIFY(waitUntil([&] { return markText(panel.bidTable(), 0) == QStringLiteral("W7"); }));
+    QCOMPARE(panel.marks().at(true, 1).orderIds.size(), std::size_t(2));
+
+    // The other one's cancel waits for its answer (the server stops reading for a while): it is still
+    // counted at the level, but the cancel from the mark leaves it out instead of one refusal box for it.
+    m_session->simulator().clearOrderRequests();
+    QVERIFY(m_session->simulator().stall(m_session->sessionId(), 1500));
+    QVERIFY(cancelOrder(client, kInstrument, pending));
+    Order last{};
+    client.withOrderBook(kInstrument, [&](const OrderBook& book) { last = book.lastMessage(pending); });
+    QCOMPARE(last.OrdStatus, '6');
+    panel.refreshNow();
+    QCOMPARE(markText(panel.bidTable(), 0), QStringLiteral("W7"));
+    {
+        Boxes boxes(QMessageBox::Ok);
+        rightClickAt(panel.bidTable(), markRect(panel.bidTable(), 0).center());
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join(QLatin1Char('|'))));
+    }
+    QVERIFY(waitUntil([&] { return working(client, kAccount).empty(); }));
+    QCOMPARE(lastReport(client, amended).OrdStatus, '4');
+    QCOMPARE(lastReport(client, pending).OrdStatus, '4');
+    // What the simulator received: one cancel of each, the panel's of the amended one only.
+    QCOMPARE(received(*m_session, ORDER_CANCEL_REQUEST, amended), 1);
+    QCOMPARE(received(*m_session, ORDER_CANCEL_REQUEST, pending), 1);
+    QVERIFY(waitUntil([&] { return markText(panel.bidTable(), 0).isEmpty(); }));
+}
+
+void LadderWindowsTest::depthPanelCancelTakesIdsBeforeTheBox() {
+    // Under double confirmation the orders are those counted when the trader asked: while the box is open
+    // the market moves up, level 1 now shows a higher price with another own order, and the answer Ok
+    // cancels the first order only.
+    TradeClient& client = m_session->client();
+    PriceDepthDialog panel(nullptr, 0);
+    showPanel(panel);
+    QVERIFY(waitUntil([&] { return !panel.bidTable()->item(0, 1)->text().isEmpty(); }));
+    const MarketDataRecord md = *client.marketData(kInstrument);
+    const double bestBid = md.getDepthPrice('1', 1);
+    QVERIFY(
+        sendNewOrder(client, kInstrument, kAccount, '2', '0', 0, 0, '1', bestBid, 0.0, 2, false, 0, false));
+    QVERIFY(waitUntil([&] { return markText(panel.bidTable(), 0) == QStringLiteral("W2"); }));
+    const std::uint32_t first = panel.marks().at(true, 1).orderIds.at(0);
+    m_session->simulator().clearOrderRequests();
+
+    GeneralSettings::setIsOrderToBeDblConfirmed(true);
+    const auto unconfirm = qScopeGuard([] { GeneralSettings::setIsOrderToBeDblConfirmed(false); });
+    std::uint32_t second = 0;
+    int asked = 0;
+    bool moved = false;
+    setMessageBoxAnswerer([&](QMessageBox&) {
+        ++asked;
+        const auto higherBid = [&] { return client.marketData(kInstrument)->getDepthPrice('1', 1); };
+        if (!m_session->simulator().setPrice(kInstrument, bestBid + 1.1) ||
+            !waitUntil([&] { return higherBid() > bestBid + 0.5; })) {
+            return int(QMessageBox::Cancel);
+        }
+        if (!sendNewOrder(client, kInstrument, kAccount, '2', '0', 0, 0, '1', higherBid(), 0.0, 1, false, 0,
+                          false)) {
+            return int(QMessageBox::Cancel);
+        }
+        // The panel follows the market while the box is open: level 1 now counts the new order alone.
+        moved = waitUntil([&] {
+            const auto& ids = panel.marks().at(true, 1).orderIds;
+            return ids.size() == 1 && ids[0] != first &&
+                   markText(panel.bidTable(), 0) == QStringLiteral("W1");
+        });
+        if (moved) {
+            second = panel.marks().at(true, 1).orderIds.at(0);
+        }
+        return int(QMessageBox::Ok);
+    });
+    rightClickAt(panel.bidTable(), markRect(panel.bidTable(), 0).center());
+    setMessageBoxAnswerer({});
+    QCOMPARE(asked, 1);
+    QVERIFY(moved);
+    QVERIFY(second != 0);
+    QVERIFY(waitUntil([&] { return lastReport(client, first).OrdStatus == '4'; }));
+    QTest::qWait(300);
+    QCOMPARE(lastReport(client, second).OrdStatus, '0');
+    QCOMPARE(received(*m_session, ORDER_CANCEL_REQUEST, first), 1);
+    QCOMPARE(received(*m_session, ORDER_CANCEL_REQUEST, second), 0);
 }
 
 void LadderWindowsTest::depthPanelKeys() {
@@ -1083,7 +1415,8 @@ void LadderWindowsTest::screenshots() {
     const int bidRow = ladder->layout().anchorBidRow();
     QVERIFY(placeFromLadder(ladder, bidRow + 2, true, 3) != 0);
     QVERIFY(placeFromLadder(ladder, bidRow + 2, true, 2) != 0);
-    QVERIFY(placeFromLadder(ladder, bidRow - 4, false, 4) != 0);
+    const std::uint32_t sell = placeFromLadder(ladder, bidRow - 4, false, 4);
+    QVERIFY(sell != 0);
     QVERIFY(placeFromLadder(ladder, bidRow + 5, true, 1) != 0);
     QVERIFY(
         waitUntil([&] { return child<QLabel>(ladder, "m_positionLabel")->text() == QStringLiteral("2"); }));
@@ -1091,6 +1424,11 @@ void LadderWindowsTest::screenshots() {
     PriceDepthDialog panel(nullptr, 0);
     showPanel(panel);
     QVERIFY(waitUntil([&] { return panel.marks().at(true, 3).quantity == 5; }));
+    // The sell amended natively to 6 lots: reported '5', still marked.
+    QVERIFY(amendOrder(m_session->client(), kInstrument, sell, std::nullopt, 6));
+    QVERIFY(waitUntil([&] { return panel.marks().at(false, 4).quantity == 6; }));
+    // No cell is current: the picture shows the marks, not where the keyboard would act.
+    panel.askTable()->setCurrentCell(-1, -1);
 
     for (const QString& language : {TestLanguage::kEnglish, TestLanguage::kChinese}) {
         QVERIFY(TestLanguage::use(language));
