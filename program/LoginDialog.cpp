@@ -16,12 +16,12 @@
 #include "app/widgets/WindowHelpers.h"
 #include "client/tradeclient/TradeClient.h"
 #include "platform/NamedMutex.h"
+#include "program/CommandLine.h"
+#include "program/QMainWidget.h"
 #include "shell/PasswordChangeDialog.h"
 #include "shell/ReceiverSubscription.h"
 #include "shell/ServerSettingDialog.h"
 #include "shell/ShellClient.h"
-#include "program/CommandLine.h"
-#include "program/QMainWidget.h"
 #include "ui_LoginDialog.h"
 
 #include <QFile>
@@ -500,17 +500,21 @@ void LoginDialog::onAccountsComplete() {
     close();
 }
 
+void offerUpgradeOfDeprecatedVersion() {
+    const int answer = showMessageBox(
+        QMessageBox::Question, QObject::tr("Upgrade"),
+        QObject::tr("This version of Quorvex is deprecated and \nwill not be supported, do you want to "
+                    "upgrade now?"),
+        QMessageBox::Ok | QMessageBox::Cancel);
+    if (answer == QMessageBox::Ok) {
+        startUpdater(false);
+    }
+}
+
 void LoginDialog::onLogoff(char reason) {
     endAttempt();
     if (reason == '7') {
-        const int answer = showMessageBox(
-            QMessageBox::Question, QObject::tr("Upgrade"),
-            QObject::tr("This version of Quorvex is deprecated and \nwill not be supported, do you want to "
-                        "upgrade now?"),
-            QMessageBox::Ok | QMessageBox::Cancel);
-        if (answer == QMessageBox::Ok) {
-            startUpdater(false);
-        }
+        offerUpgradeOfDeprecatedVersion();
         close();
         return;
     }

@@ -37,6 +37,10 @@ class QPushButton;
 class ReceiverSubscription;
 class ServerSettingDialog;
 
+// The server refused this version of the program as deprecated: asks whether to upgrade now and, on OK,
+// starts the outside update program interactively. The login dialog and the main window both end after it.
+void offerUpgradeOfDeprecatedVersion();
+
 class LoginDialog : public QDialog {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(LoginDialog)

@@ -14,7 +14,6 @@
 #include "app/widgets/WindowHelpers.h"
 #include "chart/model/ChartDrawings.h"
 #include "chart/model/ChartSeries.h"
-#include "shell/colours/ColorSettings.h"
 #include "chart/model/IndicatorCatalogue.h"
 #include "chart/model/TradeClientDataSource.h"
 #include "chart/widgets/QChart.h"
@@ -30,6 +29,8 @@
 #include "orders/views/UserPositionDialog.h"
 #include "orders/views/WorkingOrderDialog.h"
 #include "platform/ProcessSpawn.h"
+#include "program/CommandLine.h"
+#include "program/LoginDialog.h"
 #include "quotes/board/HotQuotesDialog.h"
 #include "quotes/ladder/PriceDepthDialog.h"
 #include "quotes/ladder/ReflectorManager.h"
@@ -45,8 +46,7 @@
 #include "shell/ShellClient.h"
 #include "shell/ShellEvents.h"
 #include "shell/StartupProgressDialog.h"
-#include "program/CommandLine.h"
-#include "program/LoginDialog.h"
+#include "shell/colours/ColorSettings.h"
 
 #include <QActionGroup>
 #include <QCloseEvent>
@@ -180,10 +180,10 @@ const ToolBarRow kChartStyleRows[] = {
 // The drawing tool of a chart-operation button; NoDrawing for any other button.
 DrawingType drawingTool(const QString& identifier) {
     static const QMap<QString, DrawingType> tools{
-        {QStringLiteral("HorizLine"), HorizLine}, {QStringLiteral("VertiLine"), VertiLine},
+        {QStringLiteral("HorizLine"), HorizLine},     {QStringLiteral("VertiLine"), VertiLine},
         {QStringLiteral("ObliqueLine"), ObliqueLine}, {QStringLiteral("HandUp"), HandUp},
-        {QStringLiteral("HandDown"), HandDown}, {QStringLiteral("ArrowUp"), ArrowUp},
-        {QStringLiteral("ArrowDown"), ArrowDown}, {QStringLiteral("StopSign"), StopSign},
+        {QStringLiteral("HandDown"), HandDown},       {QStringLiteral("ArrowUp"), ArrowUp},
+        {QStringLiteral("ArrowDown"), ArrowDown},     {QStringLiteral("StopSign"), StopSign},
         {QStringLiteral("CheckSign"), CheckSign}};
     return tools.value(identifier, NoDrawing);
 }
@@ -219,7 +219,8 @@ void QMainWidget::setRestartProgram(const QString& program) {
 // ---- construction ---------------------------------------------------------------------------------------
 
 QMainWidget::QMainWidget(IniSetting* userIni, QWidget* parent, Qt::WindowFlags flags)
-    : QMainWindow(parent, flags), m_userIni(userIni), m_reflectorManager(std::make_unique<ReflectorManager>()) {
+    : QMainWindow(parent, flags), m_userIni(userIni),
+      m_reflectorManager(std::make_unique<ReflectorManager>()) {
     TradeClient& client = shellTradeClient();
     m_lastUpdateCheckTime = now();
     readChartConfig();
@@ -238,12 +239,14 @@ QMainWidget::QMainWidget(IniSetting* userIni, QWidget* parent, Qt::WindowFlags f
     m_themeConfig = activeThemeConfig();
 
     // The views.
-    m_chart = new QChart(userIni, -1, m_themeConfig != nullptr ? m_themeConfig->MainChartTemplate : std::string(),
-                         false, nullptr);
+    m_chart =
+        new QChart(userIni, -1, m_themeConfig != nullptr ? m_themeConfig->MainChartTemplate : std::string(),
+                   false, nullptr);
     m_chart->setOwner(this);
     connect(m_chart, &QChart::onDrawingCompleted, this, &QMainWidget::onDrawingCompleted);
     m_depthWindow = new PriceDepthDialog(userIni, 0, nullptr);
-    const bool showMargin = userIni->getBool(QStringLiteral("MarginConfig"), QStringLiteral("IsShowMargin"), false);
+    const bool showMargin =
+        userIni->getBool(QStringLiteral("MarginConfig"), QStringLiteral("IsShowMargin"), false);
     // With the synthetic amendment the working orders and the chart's order lines amend through.
     m_orderViews = std::make_unique<OrderViews>(client, showMargin);
     m_orderHistory = m_orderViews->history();
@@ -732,14 +735,7 @@ void QMainWidget::stopReconnecting() {
 }
 
 void QMainWidget::showDeprecatedVersionBox() {
-    const int answer = showMessageBox(
-        QMessageBox::Question, QObject::tr("Upgrade"),
-        QObject::tr("This version of Quorvex is deprecated and \nwill not be supported, do you want to "
-                    "upgrade now?"),
-        QMessageBox::Ok | QMessageBox::Cancel);
-    if (answer == QMessageBox::Ok) {
-        startUpdater(false);
-    }
+    offerUpgradeOfDeprecatedVersion();
     close();
 }
 

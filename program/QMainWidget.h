@@ -21,8 +21,8 @@
 // same user on again; the password reaches it on its standard input, never on its command line.
 // GUI thread only.
 
-#include "shell/colours/ThemeConfig.h"
 #include "chart/widgets/DrawingType.h"
+#include "shell/colours/ThemeConfig.h"
 
 #include <QMainWindow>
 #include <QMap>

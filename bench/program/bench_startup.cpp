@@ -2,9 +2,9 @@
 // built Quorvex (as its own process, offscreen, logging on as demo with the password on its standard
 // input) until the simulator has answered the quote board's subscriptions, that is sent the first quote
 // of every instrument on the board. The board shows the simulator's plain instruments (all of its own
-// futures, at most the board's 30 rows). The board subscribes once the main window is built and the definitions
-// are known, so the moment also covers the logon, the start-up chain and the main window's construction;
-// what is not covered is the last turn of the program's event loop that paints the quotes.
+// futures, at most the board's 30 rows). The board subscribes once the main window is built and the
+// definitions are known, so the moment also covers the logon, the start-up chain and the main window's
+// construction; what is not covered is the last turn of the program's event loop that paints the quotes.
 //
 // Cases: the simulator's built-in instruments, and 10,000 instruments (the built-in ones and copies of
 // its futures); each for a new user (no user folder, so every definition comes from the server) and for a

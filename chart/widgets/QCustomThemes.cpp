@@ -5,11 +5,11 @@
 #include "app/core/LanguageSetting.h"
 #include "app/core/Logger.h"
 #include "app/widgets/WidgetFontApplier.h"
-#include "shell/colours/ColorSettings.h"
-#include "shell/colours/ThemeConfig.h"
 #include "chart/widgets/QChart.h"
 #include "shell/QColorComboBox.h"
 #include "shell/ShellForms.h"
+#include "shell/colours/ColorSettings.h"
+#include "shell/colours/ThemeConfig.h"
 
 #include "ui_CustomizeThemes.h"
 

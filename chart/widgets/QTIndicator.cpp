@@ -4,13 +4,13 @@
 #include "app/widgets/ModalSeams.h"
 #include "app/widgets/WindowHelpers.h"
 #include "chart/model/ChartTemplate.h"
-#include "shell/colours/ColorSettings.h"
 #include "chart/widgets/ChartPainting.h"
 #include "chart/widgets/QCandleStick.h"
 #include "chart/widgets/QChart.h"
 #include "chart/widgets/QIndicatorProperties.h"
 #include "client/core/DataAdaptor.h"
 #include "client/events/Events.h"
+#include "shell/colours/ColorSettings.h"
 
 #include <QContextMenuEvent>
 #include <QCoreApplication>

@@ -8,11 +8,11 @@
 #include "app/core/Vocabulary.h"
 #include "app/widgets/WidgetFontApplier.h"
 #include "app/widgets/WindowHelpers.h"
-#include "shell/colours/ColorSettings.h"
 #include "client/events/Events.h"
 #include "client/tradeclient/TradeClient.h"
 #include "client/wire/WireCodec.h"
 #include "orders/ops/OrderOperations.h"
+#include "shell/colours/ColorSettings.h"
 #include "ui_NewOrderDialogEx.h"
 
 #include <QDate>

@@ -53,8 +53,8 @@ private Q_SLOTS:
         }
         QVERIFY(lines[0].endsWith("] Test - info line - value: 42, text: <50% off>"));
         QVERIFY(lines[1].endsWith("] Test - error line - X 7 1.50"));
-        QCOMPARE(QFile::permissions(path) & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup |
-                                             QFile::WriteOther),
+        QCOMPARE(QFile::permissions(path) &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
                  QFile::Permissions());
     }
 
@@ -105,7 +105,8 @@ private Q_SLOTS:
         QTest::newRow("exactly midnight") << "diagnostic-" + stamp(midnight) + ".log" << true;
         QTest::newRow("one second before") << "diagnostic-" + stamp(midnight.addSecs(-1)) + ".log" << false;
         QTest::newRow("upper case name") << "DIAGNOSTIC-" + stamp(midnight.addSecs(-1)) + ".LOG" << false;
-        QTest::newRow("later same day") << "diagnostic-" + stamp(midnight.addSecs(23 * 3600)) + ".log" << true;
+        QTest::newRow("later same day")
+            << "diagnostic-" + stamp(midnight.addSecs(23 * 3600)) + ".log" << true;
         QTest::newRow("today") << "diagnostic-" + stamp(QDateTime::currentDateTime()) + ".log" << true;
         QTest::newRow("numbered old run") << "diagnostic-" + stamp(midnight.addDays(-3)) + "-2.log" << false;
         QTest::newRow("other name, old") << "notes-" + stamp(midnight.addDays(-30)) + ".log" << true;

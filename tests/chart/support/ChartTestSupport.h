@@ -4,8 +4,8 @@
 
 #include "app/core/DBOperator.h"
 #include "app/core/IniSetting.h"
-#include "shell/colours/ColorSettings.h"
 #include "client/core/DataAdaptor.h"
+#include "shell/colours/ColorSettings.h"
 
 #include <QFile>
 #include <QTemporaryDir>

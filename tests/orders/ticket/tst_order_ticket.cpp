@@ -11,11 +11,11 @@
 #include "app/core/GeneralSettings.h"
 #include "app/core/IniSetting.h"
 #include "app/core/Vocabulary.h"
-#include "shell/colours/ColorSettings.h"
-#include "shell/colours/ThemeConfig.h"
 #include "client/core/LogicalPosition.h"
 #include "client/tradeclient/TradeClient.h"
 #include "orders/widgets/NewOrderDialogEx.h"
+#include "shell/colours/ColorSettings.h"
+#include "shell/colours/ThemeConfig.h"
 #include "sim/Simulator.h"
 
 #include <QComboBox>

@@ -16,6 +16,9 @@
 #include "orders/views/RejectAlertsDialog.h"
 #include "orders/views/UserPositionDialog.h"
 #include "orders/views/WorkingOrderDialog.h"
+#include "program/CommandLine.h"
+#include "program/LoginDialog.h"
+#include "program/QMainWidget.h"
 #include "quotes/board/HotQuotesDialog.h"
 #include "quotes/core/HotQuotesList.h"
 #include "quotes/core/ReflectorWrapper.h"
@@ -25,12 +28,9 @@
 #include "shell/QActionEx.h"
 #include "shell/QNetworkIssueDialog.h"
 #include "shell/QSplitterEx.h"
-#include "shell/ShellClient.h"
 #include "shell/QTableWidgetEx.h"
+#include "shell/ShellClient.h"
 #include "shell/StartupProgressDialog.h"
-#include "program/CommandLine.h"
-#include "program/LoginDialog.h"
-#include "program/QMainWidget.h"
 #include "sim/Simulator.h"
 #include "tests/program/support/ProgramFixture.h"
 #include "tests/support/Screenshots.h"
@@ -42,8 +42,8 @@
 #include <QElapsedTimer>
 #include <QMenu>
 #include <QMenuBar>
-#include <QTabWidget>
 #include <QScopeGuard>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QToolBar>
 #include <QtTest>
@@ -323,7 +323,6 @@ private Q_SLOTS:
         QCOMPARE(window->currentInstrument(), 0u);
         QCOMPARE(m_dialog->userSettings()->getInt(q("ChartConfig"), q("DefaultInstrument"), -1), -1);
     }
-
 
     // ---- the views --------------------------------------------------------------------------------------
 
