@@ -6,6 +6,8 @@
 #
 # QUORVEX_RUN_BUILD_DIR names the build folder (default build/); QUORVEX_RUN_NO_BUILD=1 runs the programs
 # already built there and installs and builds nothing (the end-to-end run of ./test.sh does so).
+# QUORVEX_SIM_OPTIONS holds more options of the simulator, split at blanks (the end-to-end run asks for a
+# calmer market with --rate, so that its mouse moves over the ladder meet the rows they aimed at).
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")"
 
@@ -82,7 +84,8 @@ EOF
 else
   # Commands on standard input are off (it is not a terminal here); the server runs until it is stopped. It
   # keeps its trading day in its state file, so a second ./run.sh on the same day carries on with it.
-  "$build/bin/quorvex-sim" --listen "$host" --port "$port" </dev/null >"$sim_log" 2>&1 &
+  read -r -a sim_options <<<"${QUORVEX_SIM_OPTIONS:-}"
+  "$build/bin/quorvex-sim" --listen "$host" --port "$port" "${sim_options[@]}" </dev/null >"$sim_log" 2>&1 &
   sim_pid=$!
   for _ in $(seq 1 100); do
     if grep -q "listening on" "$sim_log" 2>/dev/null; then
