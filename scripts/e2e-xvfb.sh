@@ -45,6 +45,11 @@ chmod 700 "$work/runtime"
 say() { echo "e2e: $*"; }
 fail() {
   echo "e2e: FAILED: $*" >&2
+  # What the screen showed when the step failed, for the one who reads the failure.
+  if [ -n "${xvfb_pid:-}" ] && [ -e "$work/fb/Xvfb_screen0" ]; then
+    python3 "$root/scripts/xwd-to-png.py" "$work/fb/Xvfb_screen0" "$logs/failed.png" 2>/dev/null &&
+      echo "e2e: the screen at the failure: $logs/failed.png" >&2
+  fi
   exit 1
 }
 
@@ -87,6 +92,9 @@ say "virtual display $display (${width}x${height})"
 export HOME="$work/home" XDG_DATA_HOME="$work/data" XDG_CONFIG_HOME="$work/config" \
   XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
 unset QT_QPA_PLATFORM WAYLAND_DISPLAY
+# A calmer market than the simulator's default: the ladder keeps the market in its middle, and a quote
+# between finding a row in the picture and pressing it moves the row away from the pointer.
+export QUORVEX_SIM_OPTIONS="${QUORVEX_SIM_OPTIONS:---rate 1}"
 
 # ./run.sh as a trader starts it: the password goes on Quorvex's standard input, never on a command line.
 # $1 names the start (its output goes to <build>/e2e/run-$1.log).
@@ -284,7 +292,6 @@ for y in range(wh + 1):
 print(" ".join(runs))
 PY
 }
-sim_log="$root/build/quorvex-sim.log"
 sim_orders() { grep "Simulator - Order - new order - user: demo" "$sim_log" || true; }
 sim_replaced() { grep "Simulator - Order - replaced - " "$sim_log" || true; }
 centre_of() { echo $(((${1%%:*} + ${1##*:}) / 2)); }
@@ -386,10 +393,13 @@ drag_order() {
 
 # moved <what> <rows> [click]: one drag of an own order, with a fresh order at the low row whenever the
 # market has filled the one shown; checks that the simulator amended the dragged order to a price on the
-# side the drag went, from its price before the drag.
+# side the drag went, from its price before the drag. The ladder keeps the market in its middle, so a
+# market that moved as far as the drag while it was under way leaves the cursor over the order's own price
+# (or beyond it): such a drag is tried again, up to four times in all.
 moved() {
-  local what=$1 rows=$2 first=${3:-} line lines id from replaced to
-  for _ in 1 2 3; do
+  local what=$1 rows=$2 first=${3:-} line lines id from replaced to tries=0
+  while [ $tries -lt 4 ]; do
+    tries=$((tries + 1))
     if [ -z "$(order_rows)" ]; then
       line=$(place_low_order)
       [ -n "$line" ] || fail "no order from the ladder's BidQ cell"
@@ -397,18 +407,23 @@ moved() {
     fi
     lines=$( (sim_orders; sim_replaced) | sort)
     replaced=$(drag_order "$rows" "$first")
-    [ -n "$replaced" ] && break
-    [ -n "$(order_rows)" ] && fail "$what: the drag amended nothing"
+    if [ -z "$replaced" ]; then
+      [ -n "$(order_rows)" ] && fail "$what: the drag amended nothing"
+      continue
+    fi
+    [ "$(grep -c . <<<"$replaced")" -eq 1 ] || fail "$what: one drag amended more than once: $replaced"
+    id=$(sed -n 's/.*OrderID: \([0-9]*\),.*/\1/p' <<<"$replaced")
+    from=$(price_of "$(grep "OrderID: $id," <<<"$lines" | tail -1)")
+    to=$(price_of "$replaced")
+    [ -n "$from" ] || fail "$what: the simulator amended order $id, which the ladder never sent"
+    if [ "$rows" -lt 0 ]; then below "$from" "$to"; else below "$to" "$from"; fi && {
+      say "$what: the simulator received the amendment of order $id from $from to $to: $(quoted "$replaced")"
+      return 0
+    }
+    say "$what: order $id went from $from to $to, the market having moved the rows under the drag; again"
+    sleep 1
   done
-  [ -n "$replaced" ] || fail "$what: the market filled every order before it was dragged"
-  [ "$(grep -c . <<<"$replaced")" -eq 1 ] || fail "$what: one drag amended more than once: $replaced"
-  id=$(sed -n 's/.*OrderID: \([0-9]*\),.*/\1/p' <<<"$replaced")
-  from=$(price_of "$(grep "OrderID: $id," <<<"$lines" | tail -1)")
-  to=$(price_of "$replaced")
-  [ -n "$from" ] || fail "$what: the simulator amended order $id, which the ladder never sent"
-  if [ "$rows" -lt 0 ]; then below "$from" "$to"; else below "$to" "$from"; fi ||
-    fail "$what: order $id went from $from to $to"
-  say "$what: the simulator received the amendment of order $id from $from to $to: $(quoted "$replaced")"
+  fail "$what: no drag amended an order to the side it went"
 }
 
 moved "press, drag two rows up, release" -2
@@ -428,9 +443,10 @@ done
 sleep 0.5
 pressed=$(sim_orders | tail -n +$((orders_before + 1)))
 [ "$(grep -c . <<<"$pressed")" -eq 2 ] || fail "two quick presses on BidQ sent $(grep -c . <<<"$pressed") orders: $pressed"
-[ "$(sed -n 's/.*side: \([0-9]\), qty: \([0-9]*\), price: \([0-9.]*\)$/\1 \2 \3/p' <<<"$pressed" | sort -u | wc -l)" -eq 1 ] ||
-  fail "the two presses sent different orders: $pressed"
-grep -q "side: 1," <<<"$pressed" || fail "the presses on BidQ sent no buy orders: $pressed"
+# Both are buys of the ladder's quantity; their prices are those of the row under the cursor at each press,
+# which differ when a quote re-centred the ladder between the two.
+[ "$(grep -c "side: 1, qty: 1, price: " <<<"$pressed")" -eq 2 ] ||
+  fail "the presses on BidQ did not send two buy orders of 1: $pressed"
 say "two quick presses on BidQ: the simulator received two buy orders:"
 quoted "$pressed" | sed 's/^/e2e:   /'
 shot "$ladder" "$work/07-ladder-double-press.png"
@@ -439,20 +455,27 @@ shot "$ladder" "$work/07-ladder-double-press.png"
 # current row) with the order's line, the depth panel, and the ladder at the right.
 click_in "$main" 58 985
 click_in "$main" 50 33
-xdotool windowsize --sync "$ladder" 310 640
-xdotool windowmove --sync "$ladder" 1290 360
+xdotool windowsize --sync "$ladder" 373 640
+xdotool windowmove --sync "$ladder" 1227 360
 sleep 3
 shot root "$out/main-window-en.png"
 say "wrote $out/main-window-en.png"
 
-# Chinese from the language menu: every window changes at once.
-click_in "$main" 215 8
-click_in "$main" 235 48
-sleep 3
+# Chinese from the language menu: every window changes at once. A menu that did not open (the click met
+# the window while another one was being raised) is opened once more.
+for attempt in 1 2; do
+  xdotool windowfocus --sync "$main" 2>/dev/null || true
+  click_in "$main" 215 8
+  click_in "$main" 235 48
+  wait_for 'case "$(xdotool getwindowname "$main")" in *"模拟"*) true ;; *) false ;; esac' 5 && break
+  [ $attempt = 1 ] && say "the language menu did not switch to Chinese; once more"
+  xdotool key Escape
+done
 case "$(xdotool getwindowname "$main")" in
   *"模拟"*) ;;
   *) fail "the main window's title did not turn Chinese: $(xdotool getwindowname "$main")" ;;
 esac
+sleep 1
 shot root "$out/main-window-zh_CN.png"
 say "wrote $out/main-window-zh_CN.png"
 
@@ -466,22 +489,26 @@ wait_for '[ "$(xdotool getwindowname "$main")" = "Quorvex [demo] - Test" ]' 10 |
 
 # ---- an amendment from the working-order view --------------------------------------------------------------
 
-# The ladder's order is the working-order view's first row. A press on its Price cell opens the price popup
-# beside it, the order's price in its middle; the entry one tick below amends the price. SHFE is one of
-# the listed exchanges, which amend by cancel and re-entry: the simulator sees a cancel, then a new order
-# for the open quantity at the new price.
-amended=$(quorvex_log | grep -o "OrdStatus: New, Side: Buy, OrdType: Limit, UserID: demo, OrderID: [0-9]*, .*InstrumentID: rb2410, Price: [0-9]*" | tail -1)
-amended_id=$(sed -E 's/.*OrderID: ([0-9]+),.*/\1/' <<<"$amended")
-amended_price=$(sed -E 's/.*Price: ([0-9]+)$/\1/' <<<"$amended")
-[ -n "$amended_id" ] && [ -n "$amended_price" ] || fail "no working order of rb2410 to amend"
+# The working-order view's first row is the oldest working rb2410 order (the view lists by ID). A press on
+# its Price cell opens the price popup beside it, the order's price in its middle; the entry one tick below
+# amends the price. SHFE is one of the listed exchanges, which amend by cancel and re-entry: the simulator
+# sees a cancel, then a new order for the open quantity at the new price. Which order the row holds is read
+# from what the simulator receives; its price before the amendment from the simulator's log before it.
+before_amend=$(wc -l <"$sim_log")
 click_in "$main" 1092 703
 popup=$(window_named '^Price Ticks$' 10) || fail "the price popup did not open on the Price cell"
 shot root "$work/05-amend-popup.png"
 click_in "$popup" 30 87
-wait_for 'grep -q "canceled - OrderID: $amended_id\$\|replaced - OrderID: $amended_id," "$sim_log"' 10 ||
-  fail "the amendment of order $amended_id did not reach the simulator"
-grep -q "replaced - OrderID: $amended_id," "$sim_log" &&
-  fail "the amendment of order $amended_id on SHFE went out as a native amend, not as a cancel and a new order"
+after_click() { tail -n +"$((before_amend + 1))" "$sim_log"; }
+wait_for 'after_click | grep -q "canceled - OrderID: [0-9]*$\|replaced - OrderID: [0-9]*,"' 10 ||
+  fail "no amendment from the working-order view reached the simulator"
+after_click | grep -q "replaced - OrderID: [0-9]*," &&
+  fail "the amendment on SHFE went out as a native amend, not as a cancel and a new order"
+amended_id=$(after_click | grep -o "canceled - OrderID: [0-9]*$" | head -1 | grep -o "[0-9]*$")
+amended_price=$(head -n "$before_amend" "$sim_log" |
+  grep -E "new order - user: demo, OrderID: $amended_id, .*price: |replaced - OrderID: $amended_id, .*price: " |
+  tail -1 | sed -E 's/.*price: ([0-9]+)(\.[0-9]*)?$/\1/')
+[ -n "$amended_id" ] && [ -n "$amended_price" ] || fail "the cancelled order is not one of demo's orders"
 wait_for 'sed -n "/canceled - OrderID: $amended_id\$/,\$p" "$sim_log" | grep -q "new order - user: demo, .*instrument: 203, side: 1, qty: 1, price: $((amended_price - 1))\.0"' 10 ||
   fail "no new order at $((amended_price - 1)) after the cancel of order $amended_id"
 sleep 1
