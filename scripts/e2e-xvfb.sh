@@ -272,9 +272,9 @@ ladder_runs() { # <x in the window> <red> <green> <blue>
 import importlib.util
 import sys
 
-spec = importlib.util.spec_from_file_location("xwd_to_png", sys.argv[1])
-xwd = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(xwd)
+module_spec = importlib.util.spec_from_file_location("xwd_to_png", sys.argv[1])
+xwd = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(xwd)
 _, screen_height, rows = xwd.read_xwd(sys.argv[2])
 x, r, g, b, wx, wy, _, wh = (int(v) for v in sys.argv[3:11])
 wh = min(wh, screen_height - wy)  # a window reaching below the screen is seen down to its edge
